@@ -109,6 +109,32 @@ TEST_F(PlexaroReadabilityTest, ABarTextIsWholeOrShortenedToItsBar) {
     }
 }
 
+// A bar's text is black or white by contrast on the bar's own colour: black on pure green
+// and pure red, where white reads at 1.4:1 and 4.0:1; white on pure blue.
+TEST_F(PlexaroReadabilityTest, ABarTextIsInTheInkThatReadsBestOnItsBar) {
+    const struct {
+        const char* name;
+        uint32_t colour;  // 0x00BBGGRR
+        Qt::GlobalColor ink;
+    } cases[] = {
+        {"pure green", 0x0000FF00, Qt::black},
+        {"pure red", kRed, Qt::black},
+        {"pure blue", 0x00FF0000, Qt::white},
+    };
+    for (const auto& c : cases) {
+        chart.clear();
+        chart.addRow("Ann");
+        const int bar = chart.addBar(1, 480, 960, kMonday, kMonday, "");
+        chart.setBarColor(1, bar, c.colour);
+        chart.setBarText(1, bar, "Smith");
+        const auto shown = paintTexts();
+        const auto it = std::find_if(shown.begin(), shown.end(),
+                                     [](const PaintedText& t) { return t.text == "Smith"; });
+        ASSERT_NE(it, shown.end()) << c.name;
+        EXPECT_EQ(it->ink, QColor(c.ink)) << c.name;
+    }
+}
+
 TEST_F(PlexaroReadabilityTest, TheDaysViewNamesTheWeekdayOfEachDay) {
     showView(Plexaro::Days, kMonday);
     chart.setTimeZoom(60);

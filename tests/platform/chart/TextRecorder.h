@@ -1,4 +1,5 @@
 #pragma once
+#include <QColor>
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -13,6 +14,7 @@ struct PaintedText {
     QString text;
     QRectF extent;  // the text's own width at its baseline, in device pixels
     QRectF clip;    // the painter's clip then; the whole device without one
+    QColor ink;     // the pen it was painted with
     bool whole() const {
         return clip.left() <= extent.left() + 0.5 && extent.right() <= clip.right() + 0.5;
     }
@@ -72,7 +74,7 @@ private:
             const QRectF clip = painter()->hasClipping()
                                     ? t.mapRect(painter()->clipBoundingRect()) & device
                                     : device;
-            m_device->m_texts.push_back({item.text(), extent, clip});
+            m_device->m_texts.push_back({item.text(), extent, clip, painter()->pen().color()});
         }
         Type type() const override { return User; }
 

@@ -81,15 +81,15 @@ TEST_F(TabrixTest, EachRowKeepsItsNumberHiddenTextAndColour) {
     EXPECT_EQ(list.rowText(-1), "");
 }
 
-// As the chart's bars: by grey value, so pure blue, red and green are dark enough for white.
+// As the chart's bars: by contrast, so pure green and pure red take black, pure blue white.
 TEST_F(TabrixTest, ARowsTextIsBlackOrWhiteWhicheverReadsOnItsColourAsOnTheChart) {
     const struct {
         const char* name;
         uint32_t colour;  // 0x00BBGGRR
         Qt::GlobalColor text;
     } cases[] = {
-        {"pure blue", 0xFF0000, Qt::white},  {"pure red", 0x0000FF, Qt::white},
-        {"pure green", 0x00FF00, Qt::white}, {"black", 0x000000, Qt::white},
+        {"pure blue", 0xFF0000, Qt::white},  {"pure red", 0x0000FF, Qt::black},
+        {"pure green", 0x00FF00, Qt::black}, {"black", 0x000000, Qt::white},
         {"yellow", 0x00FFFF, Qt::black},     {"white", 0xFFFFFF, Qt::black},
     };
     const QAbstractItemModel* rows = list.findChild<QTableView*>()->model();
