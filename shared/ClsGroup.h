@@ -45,9 +45,11 @@ public:
         QString why;  // for Refused, as the user reads it
     };
     // A new group and its resources from the template file's section of that name, left
-    // in this record. The whole section is read and checked against the editors' limits
-    // first, and then written in one transaction: unless it is Made, nothing of the
-    // template is stored, and this record and the shared resource record are as they were.
+    // in this record. The whole section is read and checked first: UTF-8 text, the
+    // editors' limits, a name for every resource the count promises, under the resource
+    // editor's rules for names (ClsResource). Then it is written in one transaction:
+    // unless it is Made, nothing of the template is stored, and this record and the
+    // shared resource record are as they were.
     TemplateLoad LoadTemplate(const QString& templateName);
     // The group and its resources as a section of the template file, named as the group,
     // replacing the whole section; "Group saved!" tells the user once it is written whole.

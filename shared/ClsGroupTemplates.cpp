@@ -44,6 +44,9 @@ public:
     QString text(const QString& k, const QString& def) const {
         return m_values.value(k.toCaseFolded(), def);
     }
+    bool has(const QString& k) const { return m_values.contains(k.toCaseFolded()); }
+    // A name's key as a refusal names it, the value in quotes so that its blanks show.
+    QString shownName(const QString& k) const { return k + "=\"" + text(k, {}) + "\""; }
     // The key as a refusal names it: "ResMax001=70000", or the default a missing one is.
     QString shown(const QString& k, int def) const {
         const auto it = m_values.constFind(k.toCaseFolded());
@@ -78,6 +81,35 @@ struct TemplatePlan {
     QList<TemplateResource> resources;
 };
 
+// The name of resource entry nameKey as it is to be stored, under the resource editor's
+// rules for names (ClsResource); none and the fault otherwise. Each entry names its
+// resource: an entry without its name is one the count promises but the template does
+// not hold. firstOfName holds the names taken so far.
+std::optional<QString> nameOf(const TemplateSection& s, const QString& nameKey,
+                              QHash<QString, QString>& firstOfName, Fault& f) {
+    if (!s.has(nameKey)) {
+        f = {err::InvalidCall, 8,
+             nameKey + " is not in the file: " + s.shown("Resources", 0) +
+                 " counts more resources than the template holds."};
+        return std::nullopt;
+    }
+    const QString name = ClsResource::NameAsStored(s.text(nameKey, {}));
+    if (const std::optional<QString> fault = ClsResource::NameFault(name)) {
+        f = {err::InvalidCall, 8, s.shownName(nameKey) + ": " + *fault + "."};
+        return std::nullopt;
+    }
+    const QString nameKeyOfGroup = ClsResource::NameKey(name);
+    if (const auto first = firstOfName.constFind(nameKeyOfGroup); first != firstOfName.cend()) {
+        f = {err::InvalidCall, 8,
+             s.shownName(nameKey) + ": the same name as " + s.shownName(*first) +
+                 " but for blanks at either end or the case of the letters A to Z; the "
+                 "resources of a group must differ in more."};
+        return std::nullopt;
+    }
+    firstOfName.insert(nameKeyOfGroup, nameKey);
+    return name;
+}
+
 // The template as it is to be stored, or none and the first fault; the steps are numbered
 // as the log has always numbered them.
 std::optional<TemplatePlan> planOf(const TemplateSection& s, Fault& f) {
@@ -104,6 +136,7 @@ std::optional<TemplatePlan> planOf(const TemplateSection& s, Fault& f) {
     if (!count) return std::nullopt;
     TemplatePlan plan{*start, *end, *interval, {}};
     plan.resources.reserve(*count);
+    QHash<QString, QString> firstOfName;  // by ClsResource::NameKey: the key that named it
     const QString duration = minutes.arg("a duration");
     for (int i = 1; i <= *count; ++i) {
         const QString minKey = key("ResMin", i), maxKey = key("ResMax", i),
@@ -128,9 +161,36 @@ std::optional<TemplatePlan> planOf(const TemplateSection& s, Fault& f) {
                      ")."};
             return std::nullopt;
         }
-        plan.resources.append({s.text(key("ResName", i), "???"), *minT, *maxT, *initT});
+        const QString nameKey = key("ResName", i);
+        const std::optional<QString> name = nameOf(s, nameKey, firstOfName, f);
+        if (!name) return std::nullopt;
+        plan.resources.append({*name, *minT, *maxT, *initT});
     }
     return plan;
+}
+
+// A line of the file as the user can read it: its UTF-8 text, and each byte that is not
+// part of it as \xNN.
+QString readable(const QByteArray& line) {
+    QString out;
+    for (qsizetype i = 0; i < line.size();) {
+        const uchar lead = static_cast<uchar>(line[i]);
+        // How many bytes a character starting so has; 0: none starts so.
+        const qsizetype n = lead < 0x80                   ? 1
+                            : lead >= 0xC2 && lead <= 0xDF ? 2
+                            : lead >= 0xE0 && lead <= 0xEF ? 3
+                            : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                           : 0;
+        const QByteArrayView one = QByteArrayView(line).sliced(i, qMin(n, line.size() - i));
+        if (n > 0 && one.size() == n && one.isValidUtf8()) {
+            out += QString::fromUtf8(one);
+            i += n;
+        } else {
+            out += "\\x" + QString("%1").arg(lead, 2, 16, QChar('0')).toUpper();
+            ++i;
+        }
+    }
+    return out;
 }
 
 QString description(int number) {
@@ -194,11 +254,20 @@ ClsGroup::TemplateLoad ClsGroup::LoadTemplate(const QString& templateName) {
     ini.setIniFile(TemplateFile());
     // The section is read in one go and checked whole before the database is touched: a
     // template refused makes nothing, and the write lock is held for the inserts alone.
-    const auto entries = ini.GetSectionValues(templateName);
+    QList<QByteArray> notUtf8;
+    const auto entries = ini.GetSectionValues(templateName, &notUtf8);
     if (!entries)
         return {TemplateLoad::Refused, "The template file " + TemplateFile() + " cannot be read."};
     Fault fault;
-    const std::optional<TemplatePlan> plan = planOf(TemplateSection(*entries), fault);
+    std::optional<TemplatePlan> plan;
+    // Bytes that are not UTF-8 read as U+FFFD: a name or number made of them is not what
+    // was written.
+    if (!notUtf8.isEmpty())
+        fault = {err::InvalidCall, 1,
+                 readable(notUtf8.first()) + ": the template file holds bytes here that are "
+                                             "not UTF-8 text."};
+    else
+        plan = planOf(TemplateSection(*entries), fault);
     if (!plan) {
         err::LogRecordError("ClsGroup.LoadTemplate", fault.number, fault.line,
                             description(fault.number) + ": " + fault.why);

@@ -142,9 +142,10 @@ std::optional<QStringList> ClsIni::GetSectionNames() {
 }
 
 std::optional<QList<std::pair<QString, QString>>> ClsIni::GetSectionValues(
-    const QString& SectName) {
+    const QString& SectName, QList<QByteArray>* notUtf8) {
     if (m_file.isEmpty()) return plat::ProfileEntries{};
-    std::optional<plat::ProfileEntries> entries = plat::GetPrivateProfileSection(SectName, m_file);
+    std::optional<plat::ProfileEntries> entries =
+        plat::GetPrivateProfileSection(SectName, m_file, notUtf8);
     if (!entries) {
         log(cannotRead("ClsIni.GetSectionValues", 1, path()));
         return std::nullopt;

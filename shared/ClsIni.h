@@ -1,4 +1,6 @@
 #pragma once
+#include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -57,9 +59,10 @@ public:
     QStringList GetSection(const QString& SectName);
     // The section's (key, value) pairs, in file order, each value as GetValue reads it,
     // from one read of the file: empty when the file or the section is missing, none (and
-    // a log line) when the file is there but cannot be read.
+    // a log line) when the file is there but cannot be read. With notUtf8, the section's
+    // lines that are not UTF-8 text are added to it, byte for byte.
     [[nodiscard]] std::optional<QList<std::pair<QString, QString>>> GetSectionValues(
-        const QString& SectName);
+        const QString& SectName, QList<QByteArray>* notUtf8 = nullptr);
 
 private:
     QString path() const;

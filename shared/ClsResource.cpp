@@ -1,11 +1,20 @@
 #include "ClsResource.h"
 
+#include "ClsDAO.h"
 #include "ClsRecordset.h"
 
 ClsResource::ClsResource()
     : ClsGroupMember({"ClsResource", "tblResources", "ResourceId", "ResourceName"}) {
     InitBfr();
 }
+
+std::optional<QString> ClsResource::NameFault(const QString& stored) {
+    // Nothing to tell it by on the chart, in the editor's list or a report.
+    if (stored.isEmpty()) return QString("a resource needs a name");
+    return std::nullopt;
+}
+
+QString ClsResource::NameKey(const QString& stored) { return ClsDAO::NameKey(stored); }
 
 Loaded ClsResource::setGroupId(int32_t v) {
     const Loaded loaded = group().Load(v);

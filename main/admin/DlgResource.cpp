@@ -158,7 +158,7 @@ bool DlgResource::eventFilter(QObject* watched, QEvent* event) {
 // (m_firstUnsaved names it).
 bool DlgResource::save() {
     ClsResource& r = record();
-    const QString name = TxtResourceName->text().trimmed();
+    const QString name = ClsResource::NameAsStored(TxtResourceName->text());
     if (m_copies == 1) {
         r.setResourceName(name);
         return r.Save() != 0;
@@ -181,12 +181,18 @@ bool DlgResource::save() {
     return saved == m_copies;
 }
 
-// True (the user told why) when a name Save would write is another resource's of the
-// group to the database, which compares names without the case of A to Z. The resource's
-// own name, unchanged, is no new name; copies are always new resources.
+// True (the user told why) when a name Save would write breaks the rules for resource
+// names: it is empty, or another resource's of the group to the database, which compares
+// names without the case of A to Z. The resource's own name, unchanged, is no new name;
+// copies are always new resources.
 bool DlgResource::nameRefused() {
     ClsResource& r = record();
-    const QString name = TxtResourceName->text().trimmed();
+    const QString name = ClsResource::NameAsStored(TxtResourceName->text());
+    if (const std::optional<QString> fault = ClsResource::NameFault(name)) {
+        ModMain::Warning(QString("Unable to save the resource!\r\n\r\n") +
+                         fault->at(0).toUpper() + fault->mid(1) + ".");
+        return true;
+    }
     if (m_copies == 1 && r.ResourceId() != 0 && name == r.ResourceName()) return false;
     QStringList names;
     for (int i = 1; i <= m_copies; ++i) names << (m_copies == 1 ? name : copyName(name, i));

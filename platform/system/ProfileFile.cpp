@@ -184,20 +184,22 @@ int GetPrivateProfileString(const QString& section, const QString& key, const QS
 }
 
 std::optional<ProfileEntries> GetPrivateProfileSection(const QString& section,
-                                                       const QString& file) {
+                                                       const QString& file,
+                                                       QList<QByteArray>* notUtf8) {
     const std::optional<Lines> l = readLines(ResolveProfilePath(file));
     if (!l) return std::nullopt;
     const QString s = oneLine(section).trimmed();
     ProfileEntries entries;
     bool inside = false;
-    for (const QString& line : l->lines) {
+    for (qsizetype i = 0; i < l->lines.size(); ++i) {
+        const QString& line = l->lines[i];
         if (auto name = sectionOf(line)) {
             if (inside) break;  // the first section of that name is the one, as find() reads
             inside = same(*name, s);
-            continue;
+        } else if (inside) {
+            if (auto k = keyOf(line)) entries.append({*k, valueOf(line)});
         }
-        if (!inside) continue;
-        if (auto k = keyOf(line)) entries.append({*k, valueOf(line)});
+        if (inside && notUtf8 && !QByteArrayView(l->raw[i]).isValidUtf8()) *notUtf8 << l->raw[i];
     }
     return entries;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <optional>
@@ -46,8 +47,10 @@ int GetPrivateProfileString(const QString& section, const QString& key,
 // as GetPrivateProfileString reads it, from one read of the file: a large section costs
 // one parse, not one per key. A key written twice is there twice (a read takes the
 // first). Empty for a missing file or section; none when the file is there but cannot be
-// read.
-std::optional<ProfileEntries> GetPrivateProfileSection(const QString& section, const QString& file);
+// read. With notUtf8, the section's lines (its own "[name]" line too) whose bytes are not
+// UTF-8 text are added to it as they stand: their text reads those bytes as U+FFFD.
+std::optional<ProfileEntries> GetPrivateProfileSection(const QString& section, const QString& file,
+                                                       QList<QByteArray>* notUtf8 = nullptr);
 
 // What the write came to: when it failed, which file and why (the file is as it was).
 [[nodiscard]] WholeFile::Result WritePrivateProfileString(const QString& section,

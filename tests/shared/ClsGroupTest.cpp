@@ -263,14 +263,15 @@ TEST_F(ClsGroupTest, ResourceNamesInQuotesComeBackFromATemplateAsTheyWere) {
               2);
 }
 
-TEST_F(ClsGroupTest, ATemplateEntryWithoutItsKeysTakesTheDefaults) {
+TEST_F(ClsGroupTest, ATemplateEntryWithoutItsDurationsTakesTheDefaults) {
     ClsIni ini;
     ini.setIniFile(ClsGroup::TemplateFile());
     ini.WriteValue("Sparse", "Resources", 1);
+    ini.WriteValue("Sparse", "ResName001", "Desk");
     ClsGroup grp;
     EXPECT_EQ(grp.LoadTemplate("Sparse").outcome, Made);
     ClsResource r;
-    ASSERT_EQ(r.LoadByName("???", grp.GroupId()), Loaded::Row);
+    ASSERT_EQ(r.LoadByName("Desk", grp.GroupId()), Loaded::Row);
     EXPECT_EQ(r.MinTime(), 5);
     EXPECT_EQ(r.MaxTime(), 60);
 }
@@ -289,7 +290,7 @@ TEST_F(ClsGroupTest, ATemplateWithAValueNoEditorAllowsMakesNothingAndNamesTheVal
         {"Resources=three",
          "Resources=three: the number of resources is a whole number from 0 to 32767.",
          "Error 13 on line 7 (Type mismatch: "},
-        {"Resources=5\nResMin003=x",
+        {"Resources=5\nResName001=A\nResName002=B\nResMin003=x",
          "ResMin003=x: a duration is a whole number of minutes from 5 to 1440.",
          "Error 13 on line 8 (Type mismatch: "},
         {"Resources=1\nResMax001=70000",
@@ -319,10 +320,36 @@ TEST_F(ClsGroupTest, ATemplateWithAValueNoEditorAllowsMakesNothingAndNamesTheVal
          "ResMax001 (not in the file, so 60): the longest duration must not be below the "
          "shortest (ResMin001=90).",
          "Error 5 on line 8 ("},
-        {"Resources=2\nResInit002=90",
+        {"Resources=2\nResName001=A\nResInit002=90",
          "ResInit002=90: the initial duration must lie from the shortest to the longest "
          "(ResMin002 (not in the file, so 5), ResMax002 (not in the file, so 60)).",
          "Error 5 on line 8 ("},
+        // Names as the resource editor takes them: one a resource, stored without blanks
+        // at either end, none empty, none alike another but for the case of A to Z.
+        {"Resources=3\nResName001=A\nResName002=B",
+         "ResName003 is not in the file: Resources=3 counts more resources than the template "
+         "holds.",
+         "Error 5 on line 8 ("},
+        {"Resources=1\nResName001=", "ResName001=\"\": a resource needs a name.",
+         "Error 5 on line 8 ("},
+        {"Resources=1\nResName001=\"   \"", "ResName001=\"   \": a resource needs a name.",
+         "Error 5 on line 8 ("},
+        {"Resources=2\nResName001=Room\nResName002=ROOM",
+         "ResName002=\"ROOM\": the same name as ResName001=\"Room\" but for blanks at either "
+         "end or the case of the letters A to Z; the resources of a group must differ in more.",
+         "Error 5 on line 8 ("},
+        {"Resources=3\nResName001=Room\nResName002=Desk\nResName003=\"  Room  \"",
+         "ResName003=\"  Room  \": the same name as ResName001=\"Room\" but for blanks at "
+         "either end or the case of the letters A to Z; the resources of a group must differ in "
+         "more.",
+         "Error 5 on line 8 ("},
+        // Bytes that are not UTF-8 (Latin-1, a character cut short) are shown as they stand.
+        {"Resources=1\nResName001=Caf\xE9",
+         "ResName001=Caf\\xE9: the template file holds bytes here that are not UTF-8 text.",
+         "Error 5 on line 1 ("},
+        {"Resources=1\nResName001=Desk\nResMax001=6\xC3",
+         "ResMax001=6\\xC3: the template file holds bytes here that are not UTF-8 text.",
+         "Error 5 on line 1 ("},
     };
     ClsGroup grp;
     grp.setGroupName("As it was");
@@ -353,14 +380,19 @@ TEST_F(ClsGroupTest, ATemplateAtTheEditorsLimitsLoadsAsWritten) {
         const char* section;
         const char* made;  // "start-end interval", then "name min max init" per resource
     } cases[] = {
-        {"DayStart=0\nDayEnd=1440\nInterval=1440\nResources=1\nResMin001=5\nResMax001=1440\n"
-         "ResInit001=1440",
-         "0-1440 1440|??? 5 1440 1440"},
-        {"DayStart=1439\nDayEnd=1440\nInterval=5\nResources=2\nResName002=B\nResMin002=1440\n"
-         "ResMax002=1440\nResInit002=1440",
-         "1439-1440 5|??? 5 60 5|B 1440 1440 1440"},
+        {"DayStart=0\nDayEnd=1440\nInterval=1440\nResources=1\nResName001=A\nResMin001=5\n"
+         "ResMax001=1440\nResInit001=1440",
+         "0-1440 1440|A 5 1440 1440"},
+        {"DayStart=1439\nDayEnd=1440\nInterval=5\nResources=2\nResName001=A\nResName002=B\n"
+         "ResMin002=1440\nResMax002=1440\nResInit002=1440",
+         "1439-1440 5|A 5 60 5|B 1440 1440 1440"},
         {"dayend=600\nINTERVAL=10\nInterval=20\nresources=1\nresname001=Desk\nRESMAX001=\"90\"",
          "0-600 10|Desk 5 90 5"},
+        // A name is stored without its blanks, as the editor stores it; a letter beyond A to Z
+        // in another case is another name, and so is U+FFFD written as UTF-8.
+        {"Resources=4\nResName001=\"  Desk  \"\nResName002=\xC3\x84rzt\n"
+         "ResName003=\xC3\xA4rzt\nResName004=\xEF\xBF\xBD",
+         "0-1440 5|Desk 5 60 5|\u00C4rzt 5 60 5|\u00E4rzt 5 60 5|\uFFFD 5 60 5"},
     };
     for (const auto& c : cases) {
         WriteTestFile(ClsGroup::TemplateFile(), QByteArray("[T]\n") + c.section + "\n");

@@ -135,6 +135,28 @@ TEST_F(DlgResourceTest, AnExistingResourceIsUpdatedWithoutCopiesUnderItsTrimmedN
               QStringList{"Anna B 525"});
 }
 
+// A name of blanks alone is no name: neither a resource nor its copies are saved without
+// one, and the editor stays open for it.
+TEST_F(DlgResourceTest, AResourceWithoutANameIsNotSavedAndTheEditorStaysOpen) {
+    for (const int copies : {1, 3}) {
+        messages.clear();
+        bool stayed = false;
+        when<DlgResource>([&](DlgResource& d) {
+            d.TxtResourceName->setText("   ");
+            for (int i = 1; i < copies; ++i) d.SpinCopies_Click(0);
+            d.BtnGroup[0]->click();
+            stayed = d.isVisible();
+            if (stayed) d.BtnGroup[1]->click();
+        });
+        dlg->Toolbar1->choose("Resource", "AddRes");
+        EXPECT_TRUE(stayed) << copies;
+        EXPECT_EQ(messages, QStringList{"Warning!: Unable to save the resource!\r\n\r\n"
+                                        "A resource needs a name."})
+            << copies;
+    }
+    EXPECT_EQ(column("select ResourceName from tblResources"), QStringList{"Anna"});
+}
+
 // The record's own slot length is that of the group last written to it, which need not
 // be the loaded resource's group.
 TEST_F(DlgResourceTest, AnEditedResourceStepsByTheSlotOfItsOwnGroup) {

@@ -120,7 +120,7 @@ TEST_F(DlgTemplateTest, ATemplateFileThatCannotBeReadIsSaidSo) {
 // One that cannot be loaded whole is refused, naming the key and its value: no group is
 // made, and the dialog stays open.
 TEST_F(DlgTemplateTest, ATemplateThatCannotBeLoadedWholeIsRefusedWithItsValue) {
-    templates("[Ward]\nResources=5\nResMin003=x\n");
+    templates("[Ward]\nResources=5\nResName001=A\nResName002=B\nResMin003=x\n");
     DlgTemplate dialog(dlg);
     dialog.Form_Load();
     dialog.show();
