@@ -113,6 +113,14 @@ DlgAppt::Submitted DlgAppt::submit() {
     // for a changed one alike.
     if (booking.Save() == 0) {
         const ClsBooking::Refusal why = booking.LastRefusal();
+        if (why == ClsBooking::Refusal::Clash || why == ClsBooking::Refusal::Gone) {
+            // Another workstation stored what stands in the way: the day and the chart as
+            // they are now, read at once as after a save, so the booking that won shows
+            // behind the message, not a free slot until the next tick. What was typed is
+            // held for the user to put right.
+            refreshMainChart();
+            refreshDay(Asker::User);
+        }
         ModMain::NotSaved("Unable to save appointment!", why);
         if (why == ClsBooking::Refusal::Changed || why == ClsBooking::Refusal::Deleted)
             showAsStored(booking.BookingId());

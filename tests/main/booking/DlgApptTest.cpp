@@ -197,6 +197,34 @@ TEST_F(DlgApptTest, TheOpenEditorFollowsAnotherProgramsBookingOnTheNextTick) {
     EXPECT_EQ(peer.finish(), 0);
 }
 
+// Another program takes the slot between the click and the save: the refusal reads the day
+// again at once, so the editor and the chart behind it show the booking that won, not a
+// free slot until the next tick, and what was typed stays for the user to put right.
+TEST_F(DlgApptTest, ASaveRefusedForAnotherProgramsBookingShowsThatBookingAtOnce) {
+    ChildProcess peer(folder, "appt_peer", {folder.file("Rostima.mdb")});
+    ASSERT_EQ(peer.readLine(), "open");
+    open([&](DlgAppt& e) {
+        forms().SetComboData(*e.CbTask, 1);  // a new booking: 45 minutes of Visit
+        e.LbTimeSlot->click(rowOf(540), 1);
+        e.TxtComments->setText("typed");
+        peer.say("go");
+        ASSERT_EQ(peer.readLine(), "booked");
+        messages.clear();
+        e.BtnTask_Click(1);
+        EXPECT_EQ(messages, QStringList{"Warning!: Unable to save appointment!\r\n\r\n"
+                                        "Conflict with another appointment!"});
+        EXPECT_NE(e.LbTimeSlot->rowData(rowOf(540)), 0);
+        EXPECT_EQ(cells(e, 540), "09:00 am|Call|?|||");
+        EXPECT_EQ(cells(e, 585), "09:45 am|~|~|||");
+        EXPECT_EQ(e.LbTimeSlot->rowColor(rowOf(540)), 65280u);
+        EXPECT_EQ(dlg->Sched->model().barCount(1), 1);
+        EXPECT_EQ(e.LbTimeSlot->selectedRow(), -1);
+        EXPECT_EQ(e.TxtComments->text(), "typed");
+    });
+    EXPECT_EQ(peer.finish(), 0);
+    EXPECT_EQ(scalar("select count(*) from tblBookings"), 1);
+}
+
 // A day that could not be read (another program held the database) is read again shortly
 // by the editor itself, quietly, though nothing changed that a tick would see: the
 // editor's own program wrote the booking (the print preview moves the day so).
