@@ -176,7 +176,7 @@ QString readable(const QByteArray& line) {
     for (qsizetype i = 0; i < line.size();) {
         const uchar lead = static_cast<uchar>(line[i]);
         // How many bytes a character starting so has; 0: none starts so.
-        const qsizetype n = lead < 0x80                   ? 1
+        const qsizetype n = lead < 0x80                    ? 1
                             : lead >= 0xC2 && lead <= 0xDF ? 2
                             : lead >= 0xE0 && lead <= 0xEF ? 3
                             : lead >= 0xF0 && lead <= 0xF4 ? 4
@@ -264,8 +264,8 @@ ClsGroup::TemplateLoad ClsGroup::LoadTemplate(const QString& templateName) {
     // was written.
     if (!notUtf8.isEmpty())
         fault = {err::InvalidCall, 1,
-                 readable(notUtf8.first()) + ": the template file holds bytes here that are "
-                                             "not UTF-8 text."};
+                 readable(notUtf8.first()) +
+                     ": the template file holds bytes here that are not UTF-8 text."};
     else
         plan = planOf(TemplateSection(*entries), fault);
     if (!plan) {

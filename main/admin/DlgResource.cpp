@@ -189,8 +189,8 @@ bool DlgResource::nameRefused() {
     ClsResource& r = record();
     const QString name = ClsResource::NameAsStored(TxtResourceName->text());
     if (const std::optional<QString> fault = ClsResource::NameFault(name)) {
-        ModMain::Warning(QString("Unable to save the resource!\r\n\r\n") +
-                         fault->at(0).toUpper() + fault->mid(1) + ".");
+        ModMain::Warning(QString("Unable to save the resource!\r\n\r\n") + fault->at(0).toUpper() +
+                         fault->mid(1) + ".");
         return true;
     }
     if (m_copies == 1 && r.ResourceId() != 0 && name == r.ResourceName()) return false;

@@ -183,8 +183,7 @@ int GetPrivateProfileString(const QString& section, const QString& key, const QS
     return static_cast<int>(out.size());
 }
 
-std::optional<ProfileEntries> GetPrivateProfileSection(const QString& section,
-                                                       const QString& file,
+std::optional<ProfileEntries> GetPrivateProfileSection(const QString& section, const QString& file,
                                                        QList<QByteArray>* notUtf8) {
     const std::optional<Lines> l = readLines(ResolveProfilePath(file));
     if (!l) return std::nullopt;
