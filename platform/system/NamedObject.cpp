@@ -95,12 +95,16 @@ int wakeSignal() {
     return signo;
 }
 
-// While it lives, the calling thread gets the wake signal after firstMs and then every
-// kRepeatMs: a signal that came just before flock() began blocking is followed by another.
+// One wait step lasts this long at most: a wait looks up between two steps.
+constexpr qint64 kStepMs = 100;
+
+// While it lives, the calling thread can be woken by the wake signal: arm(ms) sends it after
+// ms and then every kRepeatMs, so that a signal that came just before a call began blocking
+// is followed by another.
 class WakeTimer {
 public:
     static constexpr int kRepeatMs = 10;
-    explicit WakeTimer(qint64 firstMs) {
+    WakeTimer() {
         sigset_t wake;
         sigemptyset(&wake);
         sigaddset(&wake, wakeSignal());
@@ -110,21 +114,24 @@ public:
         ev.sigev_signo = wakeSignal();
         ev._sigev_un._tid = gettid();
         m_made = timer_create(CLOCK_MONOTONIC, &ev, &m_timer) == 0;
-        itimerspec when{};
-        when.it_value = {static_cast<time_t>(firstMs / 1000), (firstMs % 1000) * 1000000};
-        when.it_interval = {0, kRepeatMs * 1000000L};
-        m_made = m_made && timer_settime(m_timer, 0, &when, nullptr) == 0;
     }
     ~WakeTimer() {
-        if (m_timer) timer_delete(m_timer);
+        // The first timer of a process has the id 0: whether there is one is m_made.
+        if (m_made) timer_delete(m_timer);
         pthread_sigmask(SIG_SETMASK, &m_mask, nullptr);
     }
     WakeTimer(const WakeTimer&) = delete;
     WakeTimer& operator=(const WakeTimer&) = delete;
-    bool made() const { return m_made; }
+    // False without a timer (none left to the process).
+    bool arm(qint64 ms) {
+        itimerspec when{};
+        when.it_value = {static_cast<time_t>(ms / 1000), (ms % 1000) * 1000000};
+        when.it_interval = {0, kRepeatMs * 1000000L};
+        return m_made && timer_settime(m_timer, 0, &when, nullptr) == 0;
+    }
 
 private:
-    timer_t m_timer = nullptr;
+    timer_t m_timer{};
     sigset_t m_mask;  // the thread's signal mask before
     bool m_made = false;
 };
@@ -136,15 +143,16 @@ private:
 int lockBy(int fd, const QDeadlineTimer& deadline) {
     if (flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
     if (errno != EWOULDBLOCK) return errno;
-    if (deadline.hasExpired()) return EWOULDBLOCK;
-    const WakeTimer wake(std::max<qint64>(deadline.remainingTime(), 1));
-    while (true) {
-        if (wake.made() ? flock(fd, LOCK_EX) == 0 : flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+    WakeTimer wake;
+    while (!deadline.hasExpired()) {
+        // One wait step.
+        const bool armed = wake.arm(std::clamp<qint64>(deadline.remainingTime(), 1, kStepMs));
+        if (armed ? flock(fd, LOCK_EX) == 0 : flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
         if (errno != EINTR && errno != EWOULDBLOCK) return errno;
-        if (deadline.hasExpired()) return EWOULDBLOCK;
-        // Without a timer (none left to the process): short looks until the deadline.
-        if (!wake.made()) usleep(1000);
+        // Without a timer: short looks until the deadline.
+        if (!armed) usleep(1000);
     }
+    return EWOULDBLOCK;
 }
 
 }  // namespace

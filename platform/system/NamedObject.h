@@ -29,7 +29,8 @@ void SetLockFolderForTest(const QString& folder);
 // waiter is woken as soon as the name is let go; one that has not had it within 50 ms then
 // waits in turn, before the name (in "<name>.queue" beside its lock file), so that a holder
 // that lets the name go and asks again at once comes after it. AlreadyExists when it was
-// not had. A wait ends at its limit by the signal SIGRTMIN + 4, sent to its thread only.
+// not had. A wait blocks in steps of at most 100 ms, each ended by the signal
+// SIGRTMIN + 4, sent to its thread only; no timer and no signal outlive it.
 NamedObjectResult CreateNamedObject(const QString& name, int waitMs = 0);
 // Frees the name. A handle of 0 or less is ignored.
 void CloseNamedObject(int handle);

@@ -3,7 +3,9 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "ClsMutex.h"
@@ -16,6 +18,19 @@ ROSTIMA_CHILD(hold_lock) {
     ChildHear();  // hold until told (or killed)
     m.DeleteMutex();
     ChildSay("released");
+    return 0;
+}
+
+// Holds the name for args[1] ms and lets it go by itself (below 0: keeps it); ends when told.
+ROSTIMA_CHILD(hold_lock_for) {
+    ClsMutex m;
+    if (!m.GetMutex(args[0], true, 0)) return 1;
+    ChildSay("held");
+    if (args[1].toInt() >= 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(args[1].toInt()));
+        m.DeleteMutex();
+    }
+    ChildHear();
     return 0;
 }
 
@@ -129,6 +144,49 @@ TEST(ClsMutex, AWaiterHasItsTurnBeforeAHolderThatLetsGoAndAsksAgainAtOnce) {
     child.say("stop");
     EXPECT_GT(child.readLine().toInt(), 0);  // and it had its turns meanwhile
     EXPECT_EQ(child.finish(), 0);
+}
+
+namespace {
+// How many timers the process has: /proc/self/timers begins a block of lines with "ID:"
+// for each.
+int processTimers() {
+    QFile timers("/proc/self/timers");
+    if (!timers.open(QIODevice::ReadOnly)) return -1;
+    int count = 0;
+    for (const QByteArray& line : timers.readAll().split('\n'))
+        if (line.startsWith("ID:")) ++count;
+    return count;
+}
+}  // namespace
+
+// However a wait ends, the wake-up it needed ends with it: no timer is left to the process
+// and the thread's next blocking calls are not cut short.
+TEST(ClsMutex, AWaitLeavesNoTimerAndNoSignalBehind) {
+    const struct {
+        const char* how;
+        int holdMs;  // how long the other program holds the name (-1: throughout)
+        int waitFor;
+        bool had;
+    } cases[] = {
+        {"at its limit", -1, 300, false},
+        {"on the holder's release", 300, 5000, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        TempProgramFolder folder;
+        const QString name = folder.exeName() + "Timed";
+        ChildProcess holder(folder, "hold_lock_for", {name, QString::number(c.holdMs)});
+        ASSERT_EQ(holder.readLine(), "held");
+        ClsMutex m;
+        EXPECT_EQ(m.GetMutex(name, true, c.waitFor), c.had);
+        m.DeleteMutex();
+        EXPECT_EQ(processTimers(), 0);
+        QElapsedTimer t;
+        t.start();
+        errno = 0;
+        EXPECT_EQ(poll(nullptr, 0, 1000), 0) << strerror(errno);
+        EXPECT_GE(t.elapsed(), 1000);
+    }
 }
 
 TEST(ClsMutex, AKilledHolderDoesNotBlockTheNextOne) {
