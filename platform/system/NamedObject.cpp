@@ -71,8 +71,7 @@ bool ensureFolder(const QString& folder, int& err, QString& why) {
 int openLockFile(const QString& name, const char* ending, NamedObjectResult& r) {
     const QString folder = LockFolder();
     if (!ensureFolder(folder, r.error, r.description)) return -1;
-    QString file = folder + "/" + fileNameFor(name);
-    file.replace(file.size() - 5, 5, ending);  // in place of ".lock"
+    const QString file = LockFile(folder, name, ending);
     int fd = open(file.toLocal8Bit().constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         r.error = errno;
@@ -155,6 +154,32 @@ int lockBy(int fd, const QDeadlineTimer& deadline) {
     return EWOULDBLOCK;
 }
 
+// A waiter in turn is woken as soon as the name is let go and takes it at once; one that
+// leaves a free name alone this long does not run (stopped by a debugger or a signal).
+constexpr qint64 kGraceMs = 20;
+
+// Takes the queue by the deadline, as lockBy. While a waiter in turn holds it, the name is
+// looked at now and then: free at two looks kGraceMs apart, it is taken past that waiter
+// (nameHeld), also after the deadline, so that a stopped waiter never keeps a free name.
+int takeQueue(int queue, int fd, const QDeadlineTimer& deadline, bool& nameHeld) {
+    bool seenFree = false;
+    while (true) {
+        const qint64 lookMs = seenFree ? kGraceMs : std::min(deadline.remainingTime(), kGraceMs);
+        const int e = lockBy(queue, QDeadlineTimer(std::max<qint64>(lookMs, 0)));
+        if (e != EWOULDBLOCK) return e;
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            nameHeld = seenFree;
+            if (nameHeld) return 0;
+            flock(fd, LOCK_UN);  // the waiter in turn's, when it runs
+            seenFree = true;
+            continue;
+        }
+        if (errno != EWOULDBLOCK) return errno;
+        seenFree = false;
+        if (deadline.hasExpired()) return EWOULDBLOCK;
+    }
+}
+
 }  // namespace
 
 QString LockFolder() {
@@ -163,6 +188,12 @@ QString LockFolder() {
 }
 
 void SetLockFolderForTest(const QString& folder) { folderOverride() = folder; }
+
+QString LockFile(const QString& folder, const QString& name, const QString& ending) {
+    QString file = fileNameFor(name);
+    file.chop(5);  // ".lock"
+    return folder + "/" + file + ending;
+}
 
 NamedObjectResult CreateNamedObject(const QString& name, int waitMs) {
     // A waiter that has not had the name within this long waits in turn from then on.
@@ -179,8 +210,9 @@ NamedObjectResult CreateNamedObject(const QString& name, int waitMs) {
         // name go and asks again. Everyone else only passes it, and so comes after such
         // a one. Until then the name goes to whoever asks first once it is let go, which
         // spares the programs a hand-over for each statement.
-        e = lockBy(queue, deadline);
-        if (e != 0) break;
+        bool passedStopped = false;
+        e = takeQueue(queue, fd, deadline, passedStopped);
+        if (e != 0 || passedStopped) break;
         const bool inTurn = patience.hasExpired();
         if (!inTurn) flock(queue, LOCK_UN);
         e = lockBy(fd, inTurn ? deadline : patience);

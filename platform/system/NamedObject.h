@@ -25,12 +25,18 @@ QString LockFolder();
 // Only tests call this: another lock folder (to simulate a broken one). Empty restores.
 void SetLockFolderForTest(const QString& folder);
 
+// The file behind a name in a lock folder: ending ".lock" for the name itself, ".queue"
+// for its waiters in turn.
+QString LockFile(const QString& folder, const QString& name, const QString& ending = ".lock");
+
 // One attempt, never blocking (waitMs 0), or a wait of up to waitMs for the name. The
 // waiter is woken as soon as the name is let go; one that has not had it within 50 ms then
 // waits in turn, before the name (in "<name>.queue" beside its lock file), so that a holder
-// that lets the name go and asks again at once comes after it. AlreadyExists when it was
-// not had. A wait blocks in steps of at most 100 ms, each ended by the signal
-// SIGRTMIN + 4, sent to its thread only; no timer and no signal outlive it.
+// that lets the name go and asks again at once comes after it. A waiter in turn that
+// leaves a free name alone for 20 ms does not run (it was stopped), and the name is taken
+// past it: a free name is had at the first attempt, whatever the queue holds.
+// AlreadyExists when it was not had. A wait blocks in steps of at most 100 ms, each ended
+// by the signal SIGRTMIN + 4, sent to its thread only; no timer and no signal outlive it.
 NamedObjectResult CreateNamedObject(const QString& name, int waitMs = 0);
 // Frees the name. A handle of 0 or less is ignored.
 void CloseNamedObject(int handle);
