@@ -6,8 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
+#include <QVariant>
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -17,9 +19,22 @@
 namespace plat {
 namespace {
 
-QString& folderOverride() {
+// A component library loaded at run time carries its own copy of this layer. The test's
+// folder is kept on the application object as well, which the host and its components
+// share, so both lock in one folder.
+const char* kFolderProperty = "rostimaLockFolderForTest";
+
+QString& folderFallback() {
     static QString s;
     return s;
+}
+
+QString folderOverride() {
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        const QVariant v = app->property(kFolderProperty);
+        if (v.isValid()) return v.toString();
+    }
+    return folderFallback();
 }
 
 // Names become file names: anything but letters, digits, "_", "-" and "." is escaped,
@@ -184,15 +199,21 @@ int takeQueue(int queue, int fd, const QDeadlineTimer& deadline, bool& nameHeld)
 
 QString LockFolder() {
     if (!folderOverride().isEmpty()) return folderOverride();
-    return QString("/tmp/rostima-locks-%1").arg(getuid());
+    return UserLockFolder();
 }
 
-void SetLockFolderForTest(const QString& folder) { folderOverride() = folder; }
+QString UserLockFolder() { return QString("/tmp/rostima-locks-%1").arg(getuid()); }
 
 QString LockFile(const QString& folder, const QString& name, const QString& ending) {
     QString file = fileNameFor(name);
     file.chop(5);  // ".lock"
     return folder + "/" + file + ending;
+}
+
+void SetLockFolderForTest(const QString& folder) {
+    folderFallback() = folder;
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->setProperty(kFolderProperty, folder);
 }
 
 NamedObjectResult CreateNamedObject(const QString& name, int waitMs) {

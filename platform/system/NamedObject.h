@@ -20,11 +20,14 @@ struct NamedObjectResult {
     QString description;  // readable reason when Failed
 };
 
-// Folder of the lock files: /tmp/rostima-locks-<uid>, mode 0700, owned by the user.
+// Folder of the lock files: the user's, unless a test set another.
 QString LockFolder();
-// Only tests call this: another lock folder (to simulate a broken one). Empty restores.
+// The user's lock folder, which every program uses: /tmp/rostima-locks-<uid>, mode 0700,
+// owned by the user.
+QString UserLockFolder();
+// Only tests call this: another lock folder (one of the tests' own, or a broken one).
+// Empty goes back to the user's.
 void SetLockFolderForTest(const QString& folder);
-
 // The file behind a name in a lock folder: ending ".lock" for the name itself, ".queue"
 // for its waiters in turn.
 QString LockFile(const QString& folder, const QString& name, const QString& ending = ".lock");

@@ -275,10 +275,11 @@ TEST(ClsMutex, ALockThatCannotBeMadeCountsAsHeldAndIsLogged) {
     QFile blocker(folder.file("not-a-folder"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
+    const QString own = plat::LockFolder();
     plat::SetLockFolderForTest(folder.file("not-a-folder"));
     ClsMutex m;
     const bool held = m.GetMutex(folder.exeName() + "Broken", true, 0);
-    plat::SetLockFolderForTest(QString());
+    plat::SetLockFolderForTest(own);
     EXPECT_TRUE(held);
     EXPECT_TRUE(folder.logText().contains("ClsMutex.GetMutex: Error "));
 }
