@@ -198,8 +198,8 @@ int takeQueue(int queue, int fd, const QDeadlineTimer& deadline, bool& nameHeld)
 }  // namespace
 
 QString LockFolder() {
-    if (!folderOverride().isEmpty()) return folderOverride();
-    return UserLockFolder();
+    const QString folder = folderOverride();
+    return folder.isEmpty() ? UserLockFolder() : folder;
 }
 
 QString UserLockFolder() { return QString("/tmp/rostima-locks-%1").arg(getuid()); }
