@@ -106,10 +106,9 @@ Key& ensureKey(Tree& tree, const QString& path) {
     return *findKey(tree, path);
 }
 
-// One locked read-modify-write. The lock is named after the file, so registries of
-// other program folders do not wait for each other.
+// One locked read-modify-write.
 bool modify(const QString& file, const std::function<bool(Tree&)>& change) {
-    const int lock = LockNamedObjectBlocking("Registry_" + QString::number(qHash(file), 16));
+    const int lock = LockNamedObjectBlocking(Registry::LockName(file));
     Tree tree = readTree(file);
     const bool ok = change(tree) ? writeTree(file, tree) : true;
     CloseNamedObject(lock);
@@ -122,6 +121,11 @@ Registry::Registry() : m_file(DefaultFile()) {}
 Registry::Registry(const QString& file) : m_file(file) {}
 
 QString Registry::DefaultFile() { return AppPath() + "/Registry.ini"; }
+
+// Named after the file, so registries of other program folders do not wait for each other.
+QString Registry::LockName(const QString& file) {
+    return "Registry_" + QString::number(qHash(file), 16);
+}
 
 bool Registry::HasKey(const QString& key) const {
     // A key is there when it or anything below it is (a hand-written file may name only

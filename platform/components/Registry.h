@@ -22,6 +22,8 @@ public:
     explicit Registry(const QString& file);
 
     static QString DefaultFile();
+    // The named lock that every change of the file takes.
+    static QString LockName(const QString& file);
     QString file() const { return m_file; }
 
     bool HasKey(const QString& key) const;

@@ -6,8 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
+#include <QVariant>
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -17,9 +19,22 @@
 namespace plat {
 namespace {
 
-QString& folderOverride() {
+// A component library loaded at run time carries its own copy of this layer. The test's
+// folder is kept on the application object as well, which the host and its components
+// share, so both lock in one folder.
+const char* kFolderProperty = "rostimaLockFolderForTest";
+
+QString& folderFallback() {
     static QString s;
     return s;
+}
+
+QString folderOverride() {
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        const QVariant v = app->property(kFolderProperty);
+        if (v.isValid()) return v.toString();
+    }
+    return folderFallback();
 }
 
 // Names become file names: anything but letters, digits, "_", "-" and "." is escaped,
@@ -71,8 +86,7 @@ bool ensureFolder(const QString& folder, int& err, QString& why) {
 int openLockFile(const QString& name, const char* ending, NamedObjectResult& r) {
     const QString folder = LockFolder();
     if (!ensureFolder(folder, r.error, r.description)) return -1;
-    QString file = folder + "/" + fileNameFor(name);
-    file.replace(file.size() - 5, 5, ending);  // in place of ".lock"
+    const QString file = LockFile(folder, name, ending);
     int fd = open(file.toLocal8Bit().constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         r.error = errno;
@@ -95,12 +109,16 @@ int wakeSignal() {
     return signo;
 }
 
-// While it lives, the calling thread gets the wake signal after firstMs and then every
-// kRepeatMs: a signal that came just before flock() began blocking is followed by another.
+// One wait step lasts this long at most: a wait looks up between two steps.
+constexpr qint64 kStepMs = 100;
+
+// While it lives, the calling thread can be woken by the wake signal: arm(ms) sends it after
+// ms and then every kRepeatMs, so that a signal that came just before a call began blocking
+// is followed by another.
 class WakeTimer {
 public:
     static constexpr int kRepeatMs = 10;
-    explicit WakeTimer(qint64 firstMs) {
+    WakeTimer() {
         sigset_t wake;
         sigemptyset(&wake);
         sigaddset(&wake, wakeSignal());
@@ -110,21 +128,24 @@ public:
         ev.sigev_signo = wakeSignal();
         ev._sigev_un._tid = gettid();
         m_made = timer_create(CLOCK_MONOTONIC, &ev, &m_timer) == 0;
-        itimerspec when{};
-        when.it_value = {static_cast<time_t>(firstMs / 1000), (firstMs % 1000) * 1000000};
-        when.it_interval = {0, kRepeatMs * 1000000L};
-        m_made = m_made && timer_settime(m_timer, 0, &when, nullptr) == 0;
     }
     ~WakeTimer() {
-        if (m_timer) timer_delete(m_timer);
+        // The first timer of a process has the id 0: whether there is one is m_made.
+        if (m_made) timer_delete(m_timer);
         pthread_sigmask(SIG_SETMASK, &m_mask, nullptr);
     }
     WakeTimer(const WakeTimer&) = delete;
     WakeTimer& operator=(const WakeTimer&) = delete;
-    bool made() const { return m_made; }
+    // False without a timer (none left to the process).
+    bool arm(qint64 ms) {
+        itimerspec when{};
+        when.it_value = {static_cast<time_t>(ms / 1000), (ms % 1000) * 1000000};
+        when.it_interval = {0, kRepeatMs * 1000000L};
+        return m_made && timer_settime(m_timer, 0, &when, nullptr) == 0;
+    }
 
 private:
-    timer_t m_timer = nullptr;
+    timer_t m_timer{};
     sigset_t m_mask;  // the thread's signal mask before
     bool m_made = false;
 };
@@ -136,25 +157,64 @@ private:
 int lockBy(int fd, const QDeadlineTimer& deadline) {
     if (flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
     if (errno != EWOULDBLOCK) return errno;
-    if (deadline.hasExpired()) return EWOULDBLOCK;
-    const WakeTimer wake(std::max<qint64>(deadline.remainingTime(), 1));
-    while (true) {
-        if (wake.made() ? flock(fd, LOCK_EX) == 0 : flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
+    WakeTimer wake;
+    while (!deadline.hasExpired()) {
+        // One wait step.
+        const bool armed = wake.arm(std::clamp<qint64>(deadline.remainingTime(), 1, kStepMs));
+        if (armed ? flock(fd, LOCK_EX) == 0 : flock(fd, LOCK_EX | LOCK_NB) == 0) return 0;
         if (errno != EINTR && errno != EWOULDBLOCK) return errno;
+        // Without a timer: short looks until the deadline.
+        if (!armed) usleep(1000);
+    }
+    return EWOULDBLOCK;
+}
+
+// A waiter in turn is woken as soon as the name is let go and takes it at once; one that
+// leaves a free name alone this long does not run (stopped by a debugger or a signal).
+constexpr qint64 kGraceMs = 20;
+
+// Takes the queue by the deadline, as lockBy. While a waiter in turn holds it, the name is
+// looked at now and then: free at two looks kGraceMs apart, it is taken past that waiter
+// (nameHeld), also after the deadline, so that a stopped waiter never keeps a free name.
+int takeQueue(int queue, int fd, const QDeadlineTimer& deadline, bool& nameHeld) {
+    bool seenFree = false;
+    while (true) {
+        const qint64 lookMs = seenFree ? kGraceMs : std::min(deadline.remainingTime(), kGraceMs);
+        const int e = lockBy(queue, QDeadlineTimer(std::max<qint64>(lookMs, 0)));
+        if (e != EWOULDBLOCK) return e;
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            nameHeld = seenFree;
+            if (nameHeld) return 0;
+            flock(fd, LOCK_UN);  // the waiter in turn's, when it runs
+            seenFree = true;
+            continue;
+        }
+        if (errno != EWOULDBLOCK) return errno;
+        seenFree = false;
         if (deadline.hasExpired()) return EWOULDBLOCK;
-        // Without a timer (none left to the process): short looks until the deadline.
-        if (!wake.made()) usleep(1000);
     }
 }
 
 }  // namespace
 
 QString LockFolder() {
-    if (!folderOverride().isEmpty()) return folderOverride();
-    return QString("/tmp/rostima-locks-%1").arg(getuid());
+    const QString folder = folderOverride();
+    return folder.isEmpty() ? UserLockFolder() : folder;
 }
 
-void SetLockFolderForTest(const QString& folder) { folderOverride() = folder; }
+QString UserLockFolder() { return QString("/tmp/rostima-locks-%1").arg(getuid()); }
+
+QString LockFile(const QString& folder, const QString& name, const QString& ending) {
+    QString file = fileNameFor(name);
+    file.chop(5);  // ".lock"
+    return folder + "/" + file + ending;
+}
+
+void SetLockFolderForTest(const QString& folder) {
+    folderFallback() = folder;
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->setProperty(kFolderProperty, folder);
+}
 
 NamedObjectResult CreateNamedObject(const QString& name, int waitMs) {
     // A waiter that has not had the name within this long waits in turn from then on.
@@ -171,8 +231,9 @@ NamedObjectResult CreateNamedObject(const QString& name, int waitMs) {
         // name go and asks again. Everyone else only passes it, and so comes after such
         // a one. Until then the name goes to whoever asks first once it is let go, which
         // spares the programs a hand-over for each statement.
-        e = lockBy(queue, deadline);
-        if (e != 0) break;
+        bool passedStopped = false;
+        e = takeQueue(queue, fd, deadline, passedStopped);
+        if (e != 0 || passedStopped) break;
         const bool inTurn = patience.hasExpired();
         if (!inTurn) flock(queue, LOCK_UN);
         e = lockBy(fd, inTurn ? deadline : patience);

@@ -20,16 +20,26 @@ struct NamedObjectResult {
     QString description;  // readable reason when Failed
 };
 
-// Folder of the lock files: /tmp/rostima-locks-<uid>, mode 0700, owned by the user.
+// Folder of the lock files: the user's, unless a test set another.
 QString LockFolder();
-// Only tests call this: another lock folder (to simulate a broken one). Empty restores.
+// The user's lock folder, which every program uses: /tmp/rostima-locks-<uid>, mode 0700,
+// owned by the user.
+QString UserLockFolder();
+// Only tests call this: another lock folder (one of the tests' own, or a broken one).
+// Empty goes back to the user's.
 void SetLockFolderForTest(const QString& folder);
+// The file behind a name in a lock folder: ending ".lock" for the name itself, ".queue"
+// for its waiters in turn.
+QString LockFile(const QString& folder, const QString& name, const QString& ending = ".lock");
 
 // One attempt, never blocking (waitMs 0), or a wait of up to waitMs for the name. The
 // waiter is woken as soon as the name is let go; one that has not had it within 50 ms then
 // waits in turn, before the name (in "<name>.queue" beside its lock file), so that a holder
-// that lets the name go and asks again at once comes after it. AlreadyExists when it was
-// not had. A wait ends at its limit by the signal SIGRTMIN + 4, sent to its thread only.
+// that lets the name go and asks again at once comes after it. A waiter in turn that
+// leaves a free name alone for 20 ms does not run (it was stopped), and the name is taken
+// past it: a free name is had at the first attempt, whatever the queue holds.
+// AlreadyExists when it was not had. A wait blocks in steps of at most 100 ms, each ended
+// by the signal SIGRTMIN + 4, sent to its thread only; no timer and no signal outlive it.
 NamedObjectResult CreateNamedObject(const QString& name, int waitMs = 0);
 // Frees the name. A handle of 0 or less is ignored.
 void CloseNamedObject(int handle);

@@ -8,12 +8,14 @@
 #include "AppInfo.h"
 #include "ClassRegistry.h"
 #include "ComponentCategories.h"
+#include "NamedObject.h"
 #include "ObjectCreator.h"
 #include "OleControl.h"
 #include "PaletteGeometry.h"
 #include "PickerTestSupport.h"
 #include "PropertyFrame.h"
 #include "PropertyPage.h"
+#include "Registry.h"
 #include "TestSupport.h"
 
 // These tests load the built libTintora.so, as the main program does, into a temporary
@@ -48,6 +50,15 @@ protected:
 using TintoraCreation = TintoraRegistration;
 
 }  // namespace
+
+// The library's own copy of the lock layer locks where its host does: in a test, in the
+// test's lock folder, not the user's.
+TEST_F(TintoraRegistration, TheLibraryLocksTheRegistryInItsHostsLockFolder) {
+    ASSERT_EQ(call("DllRegisterServer"), plat::kOk);
+    const QString lock = plat::Registry::LockName(folder.file("Registry.ini"));
+    EXPECT_TRUE(QFileInfo::exists(plat::LockFile(plat::LockFolder(), lock)));
+    EXPECT_FALSE(QFileInfo::exists(plat::LockFile(plat::UserLockFolder(), lock)));
+}
 
 TEST_F(TintoraRegistration, RegisteringWritesTheClassesTypeLibraryAndBothCategories) {
     ASSERT_EQ(call("DllRegisterServer"), plat::kOk);
@@ -218,6 +229,10 @@ TEST(TintoraProgramFolder, RegisteredByARelativeNameAndCopiedElsewhereUsesItsOwn
     tool.setWorkingDirectory(first.path());
     tool.start(first.file("RosRegSvr"), {"libTintora.so"});
     ASSERT_TRUE(tool.waitForFinished(30000));
+    // The tool, a program of its own, locked its registry in the user's lock folder: the
+    // file of that name, which is this test's alone, goes again.
+    QFile::remove(plat::LockFile(plat::UserLockFolder(),
+                                 plat::Registry::LockName(first.file("Registry.ini"))));
     ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
     EXPECT_EQ(plat::ClassRegistry().LibraryOf(kControl), first.file("libTintora.so"));
 

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QTemporaryDir>
+
 #include "Application.h"
+#include "NamedObject.h"
 
 #include "TestSupport.h"
 
@@ -12,6 +16,11 @@ int main(int argc, char** argv) {
     plat::Application app(argc, argv);
     int exitCode = 0;
     if (RunChildIfAsked(argc, argv, exitCode)) return exitCode;
+    // The tests' lock files go to a folder of this run (its children share it), removed at
+    // its end: the user's lock folder is left alone.
+    QTemporaryDir locks(QDir::tempPath() + "/rostima-test-locks-XXXXXX");
+    if (!locks.isValid()) return 1;
+    plat::SetLockFolderForTest(locks.path());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -25,6 +25,7 @@
 #include "AppInfo.h"
 #include "ClsBooking.h"
 #include "MsgBox.h"
+#include "NamedObject.h"
 #include "SharedObjects.h"
 
 namespace {
@@ -88,8 +89,9 @@ QString ChildHear() {
 ChildProcess::ChildProcess(const TempProgramFolder& folder, const char* name,
                            const QStringList& args) {
     m_proc.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_proc.start("/proc/self/exe",
-                 QStringList{kChildFlag, name, folder.path(), folder.exeName()} + args);
+    m_proc.start(
+        "/proc/self/exe",
+        QStringList{kChildFlag, name, folder.path(), folder.exeName(), plat::LockFolder()} + args);
     m_proc.waitForStarted(10000);
 }
 
@@ -127,11 +129,12 @@ void ChildProcess::kill() {
 }
 
 bool RunChildIfAsked(int argc, char** argv, int& exitCode) {
-    if (argc < 5 || std::string(argv[1]) != kChildFlag) return false;
+    if (argc < 6 || std::string(argv[1]) != kChildFlag) return false;
     plat::SetAppPathForTest(QString::fromLocal8Bit(argv[3]));
     plat::SetAppExeNameForTest(QString::fromLocal8Bit(argv[4]));
+    plat::SetLockFolderForTest(QString::fromLocal8Bit(argv[5]));  // the test's own
     QStringList args;
-    for (int i = 5; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+    for (int i = 6; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
     auto it = registry().find(argv[2]);
     exitCode = it == registry().end() ? 99 : it->second(args);
     SharedObjects::Release();

@@ -1,21 +1,42 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstring>
 #include <thread>
 
 #include "ClsMutex.h"
 #include "NamedObject.h"
 #include "TestSupport.h"
 
+// Asks for the name (waiting args[1] ms, 0 unless given), says whether it had it, and holds
+// it until told.
 ROSTIMA_CHILD(hold_lock) {
     ClsMutex m;
-    ChildSay(m.GetMutex(args[0], true, 0) ? "held" : "refused");
+    ChildSay(m.GetMutex(args[0], true, args.value(1).toInt()) ? "held" : "refused");
     ChildHear();  // hold until told (or killed)
     m.DeleteMutex();
     ChildSay("released");
+    return 0;
+}
+
+// Holds the name for args[1] ms and lets it go by itself (below 0: keeps it); ends when told.
+ROSTIMA_CHILD(hold_lock_for) {
+    ClsMutex m;
+    if (!m.GetMutex(args[0], true, 0)) return 1;
+    ChildSay("held");
+    if (args[1].toInt() >= 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(args[1].toInt()));
+        m.DeleteMutex();
+    }
+    ChildHear();
     return 0;
 }
 
@@ -131,6 +152,115 @@ TEST(ClsMutex, AWaiterHasItsTurnBeforeAHolderThatLetsGoAndAsksAgainAtOnce) {
     EXPECT_EQ(child.finish(), 0);
 }
 
+namespace {
+// How many timers the process has: /proc/self/timers begins a block of lines with "ID:"
+// for each.
+int processTimers() {
+    QFile timers("/proc/self/timers");
+    if (!timers.open(QIODevice::ReadOnly)) return -1;
+    int count = 0;
+    for (const QByteArray& line : timers.readAll().split('\n'))
+        if (line.startsWith("ID:")) ++count;
+    return count;
+}
+
+// True once another process holds the flock on the file, at every look for 100 ms (within
+// 10 s).
+bool heldElsewhere(const QString& file) {
+    for (int look = 0, heldLooks = 0; look < 1000; ++look) {
+        const int fd = open(file.toLocal8Bit().constData(), O_RDWR | O_CLOEXEC);
+        const bool free = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0;
+        const bool held = fd >= 0 && !free && errno == EWOULDBLOCK;
+        if (fd >= 0) close(fd);
+        heldLooks = held ? heldLooks + 1 : 0;
+        if (heldLooks == 10) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// True once the process is stopped (within 10 s).
+bool stopped(qint64 pid) {
+    for (int look = 0; look < 1000; ++look) {
+        QFile stat(QString("/proc/%1/stat").arg(pid));
+        if (stat.open(QIODevice::ReadOnly)) {
+            const QByteArray line = stat.readAll();
+            const qsizetype after = line.lastIndexOf(')');  // the name may hold blanks
+            if (after > 0 && line.mid(after + 2, 1) == "T") return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+}  // namespace
+
+// However a wait ends, the wake-up it needed ends with it: no timer is left to the process
+// and the thread's next blocking calls are not cut short.
+TEST(ClsMutex, AWaitLeavesNoTimerAndNoSignalBehind) {
+    const struct {
+        const char* how;
+        int holdMs;  // how long the other program holds the name (-1: throughout)
+        int waitFor;
+        bool had;
+    } cases[] = {
+        {"at its limit", -1, 300, false},
+        {"on the holder's release", 300, 5000, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        TempProgramFolder folder;
+        const QString name = folder.exeName() + "Timed";
+        ChildProcess holder(folder, "hold_lock_for", {name, QString::number(c.holdMs)});
+        ASSERT_EQ(holder.readLine(), "held");
+        ClsMutex m;
+        EXPECT_EQ(m.GetMutex(name, true, c.waitFor), c.had);
+        m.DeleteMutex();
+        EXPECT_EQ(processTimers(), 0);
+        QElapsedTimer t;
+        t.start();
+        errno = 0;
+        EXPECT_EQ(poll(nullptr, 0, 1000), 0) << strerror(errno);
+        EXPECT_GE(t.elapsed(), 1000);
+    }
+}
+
+// A waiter in turn that is stopped (a debugger, SIGSTOP) keeps its place in the queue, but
+// never a free name from the others; let go on, it has the name in its turn.
+TEST(ClsMutex, AStoppedWaiterInTurnDoesNotKeepAFreeNameFromOthers) {
+    TempProgramFolder folder;
+    const QString name = folder.exeName() + "Stopped";
+    ClsMutex holder;
+    ASSERT_TRUE(holder.GetMutex(name, true, 0));
+    ChildProcess waiter(folder, "hold_lock", {name, "20000"});
+    ASSERT_TRUE(heldElsewhere(plat::LockFile(plat::LockFolder(), name, ".queue")));
+    ASSERT_EQ(kill(static_cast<pid_t>(waiter.pid()), SIGSTOP), 0);
+    ASSERT_TRUE(stopped(waiter.pid()));
+    holder.DeleteMutex();
+
+    // Had at the first attempt, by this program and by another, however long they wait.
+    for (const int waitFor : {0, 10000}) {
+        ClsMutex m;
+        QElapsedTimer t;
+        t.start();
+        EXPECT_TRUE(m.GetMutex(name, true, waitFor)) << waitFor;
+        EXPECT_LT(t.elapsed(), 95) << waitFor;  // no sleep of 100 ms
+        m.DeleteMutex();
+        ChildProcess other(folder, "hold_lock", {name, QString::number(waitFor)});
+        EXPECT_EQ(other.readLine(), "held") << waitFor;
+        other.say("release");
+        EXPECT_EQ(other.readLine(), "released") << waitFor;
+    }
+
+    // Held here when the waiter goes on: it waits on, and has the name on its release.
+    ASSERT_TRUE(holder.GetMutex(name, true, 0));
+    ASSERT_EQ(kill(static_cast<pid_t>(waiter.pid()), SIGCONT), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    holder.DeleteMutex();
+    EXPECT_EQ(waiter.readLine(), "held");
+    waiter.say("release");
+    EXPECT_EQ(waiter.readLine(), "released");
+}
+
 TEST(ClsMutex, AKilledHolderDoesNotBlockTheNextOne) {
     TempProgramFolder folder;
     ChildProcess child(folder, "hold_lock", {folder.exeName() + "Killed"});
@@ -145,10 +275,11 @@ TEST(ClsMutex, ALockThatCannotBeMadeCountsAsHeldAndIsLogged) {
     QFile blocker(folder.file("not-a-folder"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
+    const QString own = plat::LockFolder();
     plat::SetLockFolderForTest(folder.file("not-a-folder"));
     ClsMutex m;
     const bool held = m.GetMutex(folder.exeName() + "Broken", true, 0);
-    plat::SetLockFolderForTest(QString());
+    plat::SetLockFolderForTest(own);
     EXPECT_TRUE(held);
     EXPECT_TRUE(folder.logText().contains("ClsMutex.GetMutex: Error "));
 }

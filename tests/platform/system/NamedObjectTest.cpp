@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
+
 #include "NamedObject.h"
 #include "TestSupport.h"
 
@@ -23,4 +26,18 @@ TEST(NamedObject, NamesOfAnyLengthLockAndStayApart) {
         EXPECT_EQ(r.outcome, plat::NamedObjectOutcome::Created);
         plat::CloseNamedObject(r.handle);
     }
+}
+
+// The tests lock in a folder of their own, never in the user's, where the names of every
+// test run would pile up.
+TEST(NamedObject, TestsLockInAFolderOfTheirOwn) {
+    TempProgramFolder folder;
+    const QString name = folder.exeName() + "_Own";
+    EXPECT_NE(QFileInfo(plat::LockFolder()).canonicalFilePath().toStdString(),
+              QFileInfo(plat::UserLockFolder()).canonicalFilePath().toStdString());
+    const plat::NamedObjectResult r = plat::CreateNamedObject(name);
+    ASSERT_EQ(r.outcome, plat::NamedObjectOutcome::Created);
+    plat::CloseNamedObject(r.handle);
+    EXPECT_TRUE(QFileInfo::exists(plat::LockFile(plat::LockFolder(), name)));
+    EXPECT_FALSE(QFileInfo::exists(plat::LockFile(plat::UserLockFolder(), name)));
 }
