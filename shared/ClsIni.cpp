@@ -28,11 +28,13 @@ QString storedForm(const QString& value) {
     return quoted ? '"' + value + '"' : value;
 }
 
-// Reads the file's lines without their line ends; false when it cannot be opened.
+// Reads the file's lines without their line ends; false when it cannot be opened or read.
 bool readLines(const QString& path, QStringList& lines) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return false;
-    lines = QString::fromUtf8(f.readAll()).split('\n');
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) return false;
+    lines = QString::fromUtf8(bytes).split('\n');
     if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     for (QString& l : lines)
         if (l.endsWith('\r')) l.chop(1);
@@ -154,11 +156,16 @@ std::optional<QList<std::pair<QString, QString>>> ClsIni::GetSectionValues(
     return entries;
 }
 
-QStringList ClsIni::GetSection(const QString& SectName) {
+std::optional<QStringList> ClsIni::GetSection(const QString& SectName) {
     QStringList keys;
     if (m_file.isEmpty()) return keys;
     QStringList lines;
     if (!readLines(path(), lines)) {
+        // Its keys are there, only not readable: not "none", as GetSectionNames says.
+        if (QFileInfo::exists(path())) {
+            log(cannotRead("ClsIni.GetSection", 3, path()));
+            return std::nullopt;
+        }
         log(err::OnLine("ClsIni.GetSection", err::FileNotFound, 3, "File not found: " + path()));
         return keys;
     }

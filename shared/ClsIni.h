@@ -55,8 +55,9 @@ public:
     // Names of all sections, in file order; none when the file is there but cannot be read
     // (a missing file has none). Either is logged.
     [[nodiscard]] std::optional<QStringList> GetSectionNames();
-    // Key names of one section (letter case of the section counts), in file order.
-    QStringList GetSection(const QString& SectName);
+    // Key names of one section (letter case of the section counts), in file order; none when
+    // the file is there but cannot be read (a missing file has none). Either is logged.
+    [[nodiscard]] std::optional<QStringList> GetSection(const QString& SectName);
     // The section's (key, value) pairs, in file order, each value as GetValue reads it,
     // from one read of the file: empty when the file or the section is missing, none (and
     // a log line) when the file is there but cannot be read. With notUtf8, the section's

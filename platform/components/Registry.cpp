@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "AppInfo.h"
@@ -46,11 +47,22 @@ QString oneLine(const QString& text) {
     return t;
 }
 
-Tree readTree(const QString& file) {
+// The keys of the file; none when it is there but cannot be read (a missing file has none),
+// and then why says so, for a change that must not write the file as if it were empty.
+std::optional<Tree> readTree(const QString& file, WholeFile::Result* why = nullptr) {
     Tree tree;
     QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return tree;
-    const QStringList lines = QString::fromUtf8(f.readAll()).split('\n');
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (!f.exists()) return tree;
+        if (why) *why = WholeFile::Result(file, WholeFile::Fault::Unreadable, f.errorString());
+        return std::nullopt;
+    }
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        if (why) *why = WholeFile::Result(file, WholeFile::Fault::Unreadable, f.errorString());
+        return std::nullopt;
+    }
+    const QStringList lines = QString::fromUtf8(bytes).split('\n');
     Key* current = nullptr;
     for (QString line : lines) {
         if (line.endsWith('\r')) line.chop(1);
@@ -71,6 +83,13 @@ Tree readTree(const QString& file) {
     return tree;
 }
 
+// This layer keeps no log: the one line goes where the registering tool tells its user.
+bool told(const WholeFile::Result& result) {
+    if (!result.Failed()) return true;
+    std::fprintf(stderr, "Registry: %s\n", qPrintable(result.LogText()));
+    return false;
+}
+
 bool writeTree(const QString& file, const Tree& tree) {
     QString text;
     for (const Key& k : tree) {
@@ -79,11 +98,7 @@ bool writeTree(const QString& file, const Tree& tree) {
             text += (v.name.isEmpty() ? QString("@") : v.name) + '=' + v.text + '\n';
         text += '\n';
     }
-    const WholeFile::Result written = WholeFile::Write(file, text.toUtf8());
-    if (!written.Failed()) return true;
-    // This layer keeps no log: the one line goes where the registering tool tells its user.
-    std::fprintf(stderr, "Registry: %s\n", qPrintable(written.LogText()));
-    return false;
+    return told(WholeFile::Write(file, text.toUtf8()));
 }
 
 Key* findKey(Tree& tree, const QString& path) {
@@ -106,11 +121,13 @@ Key& ensureKey(Tree& tree, const QString& path) {
     return *findKey(tree, path);
 }
 
-// One locked read-modify-write.
+// One locked read-modify-write. A file that cannot be read is not written: written as if
+// empty, it would lose every key but the changed one.
 bool modify(const QString& file, const std::function<bool(Tree&)>& change) {
     const int lock = LockNamedObjectBlocking(Registry::LockName(file));
-    Tree tree = readTree(file);
-    const bool ok = change(tree) ? writeTree(file, tree) : true;
+    WholeFile::Result unread;
+    std::optional<Tree> tree = readTree(file, &unread);
+    const bool ok = !tree ? told(unread) : change(*tree) ? writeTree(file, *tree) : true;
     CloseNamedObject(lock);
     return ok;
 }
@@ -122,9 +139,10 @@ Registry::Registry(const QString& file) : m_file(file) {}
 
 QString Registry::DefaultFile() { return AppPath() + "/Registry.ini"; }
 
-// Named after the file, so registries of other program folders do not wait for each other.
+// Named after the file written (through links too), so registries of other program folders
+// do not wait for each other.
 QString Registry::LockName(const QString& file) {
-    return "Registry_" + QString::number(qHash(file), 16);
+    return "Registry_" + QString::number(qHash(WholeFile::Target(file)), 16);
 }
 
 bool Registry::HasKey(const QString& key) const {
@@ -132,14 +150,14 @@ bool Registry::HasKey(const QString& key) const {
     // the deepest key).
     const QString path = normalPath(key);
     if (path.isEmpty()) return false;
-    const Tree tree = readTree(m_file);
+    const Tree tree = readTree(m_file).value_or(Tree{});
     return std::any_of(tree.begin(), tree.end(),
                        [&](const Key& k) { return within(k.path, path); });
 }
 
 QString Registry::Value(const QString& key, const QString& name, bool* found) const {
     if (found) *found = false;
-    const Tree tree = readTree(m_file);
+    const Tree tree = readTree(m_file).value_or(Tree{});
     const Key* k = findKey(tree, normalPath(key));
     if (!k) return QString();
     for (const auto& v : k->values) {
@@ -151,7 +169,7 @@ QString Registry::Value(const QString& key, const QString& name, bool* found) co
 }
 
 QStringList Registry::ValueNames(const QString& key) const {
-    const Tree tree = readTree(m_file);
+    const Tree tree = readTree(m_file).value_or(Tree{});
     QStringList names;
     if (const Key* k = findKey(tree, normalPath(key)))
         for (const auto& v : k->values) names << v.name;
@@ -161,7 +179,7 @@ QStringList Registry::ValueNames(const QString& key) const {
 QStringList Registry::SubKeys(const QString& key) const {
     const QString path = normalPath(key);
     QStringList names;
-    for (const Key& k : readTree(m_file)) {
+    for (const Key& k : readTree(m_file).value_or(Tree{})) {
         const bool below = path.isEmpty() || (within(k.path, path) && !samePath(k.path, path));
         if (!below) continue;
         const QString rest = path.isEmpty() ? k.path : k.path.mid(path.size() + 1);

@@ -142,7 +142,9 @@ Found find(const QStringList& lines, const QString& section, const QString& key)
 template <typename Edit>
 WholeFile::Result rewrite(const QString& file, Edit edit) {
     const QString path = ResolveProfilePath(file);
-    const int lock = LockNamedObjectBlocking("profile." + QFileInfo(path).absoluteFilePath());
+    // Named after the file written, so that writers through a link and by its own name wait
+    // for each other.
+    const int lock = LockNamedObjectBlocking("profile." + WholeFile::Target(path));
     WholeFile::Result written;
     if (std::optional<Lines> l = readLines(path)) {
         edit(*l);

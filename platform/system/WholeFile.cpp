@@ -1,9 +1,11 @@
 #include "WholeFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -37,6 +39,34 @@ Fault faultOf(int error) {
 }
 
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
+
+WholeFile::SystemCalls& calls() {
+    static WholeFile::SystemCalls system{::write, ::fsync, ::fstat};
+    return system;
+}
+
+// The name of a copy of the file: hidden, beside it, so the rename is one step on one file
+// system and no listing of "*.ini" takes it for a file of its own. tag: 8 hex digits.
+QString copyName(const QString& name, const QString& tag) {
+    return "." + name + "." + tag + ".new";
+}
+
+bool isCopyOf(const QString& entry, const QString& name) {
+    const QString head = "." + name + ".";
+    if (entry.size() != head.size() + 12 || !entry.startsWith(head) || !entry.endsWith(".new"))
+        return false;
+    bool hex = false;
+    entry.mid(head.size(), 8).toUInt(&hex, 16);
+    return hex;
+}
+
+// The entry at path is still the file open as fd (no other writer took its name away).
+bool stillNamed(int fd, const QByteArray& path) {
+    struct stat open {
+    }, named{};
+    return ::fstat(fd, &open) == 0 && ::lstat(path.constData(), &named) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
 
 }  // namespace
 
@@ -87,51 +117,111 @@ void WholeFile::fail(Fault fault, int error) {
 }
 
 void WholeFile::discard() {
-    if (m_fd >= 0) ::close(m_fd);
-    m_fd = -1;
+    // Removed while still locked, so no other writer takes it for one left behind meanwhile.
     if (!m_copy.isEmpty()) ::unlink(native(m_copy).constData());
     m_copy.clear();
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+}
+
+QString WholeFile::Target(const QString& path) {
+    QString file = QFileInfo(path).absoluteFilePath();
+    // A chain of links, each relative to its own folder; a loop is left to the open to tell.
+    for (int hop = 0; hop < 40; ++hop) {
+        char to[4096];
+        const ssize_t n = ::readlink(native(file).constData(), to, sizeof to);
+        if (n <= 0 || n == static_cast<ssize_t>(sizeof to)) break;
+        file = QFileInfo(file).dir().absoluteFilePath(QFile::decodeName(QByteArray(to, n)));
+    }
+    const QFileInfo info(file);
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? QDir::cleanPath(file) : QDir(folder).filePath(info.fileName());
+}
+
+WholeFile::SystemCalls WholeFile::UseSystemCalls(const SystemCalls& replacement) {
+    const SystemCalls before = calls();
+    calls() = replacement;
+    return before;
+}
+
+// A copy is locked from its making to its rename: a copy nobody locks is one whose writer
+// is gone. The lock is taken after the name is had, so the name is checked again after.
+bool WholeFile::makeCopy(const QString& folder, const QString& name) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString tag =
+            QString("%1").arg(QRandomGenerator::global()->generate(), 8, 16, QChar('0'));
+        const QString copy = QDir(folder).filePath(copyName(name, tag));
+        const QByteArray path = native(copy);
+        const int fd =
+            ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) {
+            fail(faultOf(errno), errno);
+            return false;
+        }
+        if (::flock(fd, LOCK_EX) == 0 && stillNamed(fd, path)) {
+            m_fd = fd;
+            m_copy = copy;
+            return true;
+        }
+        ::close(fd);  // another writer took it for a copy left behind, between open and lock
+    }
+    fail(Fault::Failed, EEXIST);
+    return false;
+}
+
+// Removes the copies of the file that no writer holds: those of writers killed while
+// writing. A copy that cannot be opened (another user's) is left.
+void WholeFile::removeOrphans(const QString& folder, const QString& name) const {
+    const QDir dir(folder);
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& entry : entries) {
+        const QString copy = dir.filePath(entry);
+        if (!isCopyOf(entry, name) || copy == m_copy) continue;
+        const QByteArray path = native(copy);
+        int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) fd = ::open(path.constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && stillNamed(fd, path)) ::unlink(path.constData());
+        ::close(fd);
+    }
 }
 
 WholeFile::Result WholeFile::Open() {
     if (m_opened) return m_result;
     m_opened = true;
-    // A link is followed, so that the file it points to changes, not the link.
-    const QFileInfo info(m_path);
-    if (info.isSymLink() && info.exists()) m_target = info.canonicalFilePath();
+    // A link is followed, so that the file it points to changes (or is made), not the link.
+    m_target = Target(m_path);
+    const QByteArray target = native(m_target);
     struct stat old {};
-    const bool exists = ::stat(native(m_target).constData(), &old) == 0;
+    const bool exists = ::lstat(target.constData(), &old) == 0;
+    if (exists && S_ISLNK(old.st_mode)) {  // links that lead round in a ring
+        fail(Fault::Failed, ELOOP);
+        return m_result;
+    }
     if (exists && !S_ISREG(old.st_mode)) {
         fail(Fault::NotAFile, 0);
         return m_result;
     }
     // Renaming over a read-only file would succeed where the folder may be written: the
     // file's own permission is asked first, as writing it in place would.
-    if (exists && ::access(native(m_target).constData(), W_OK) != 0) {
+    if (exists && ::access(target.constData(), W_OK) != 0) {
         fail(errno == EROFS ? Fault::FolderNotWritable : Fault::FileReadOnly, errno);
         return m_result;
     }
     const QString folder = QFileInfo(m_target).absolutePath();
     const QString name = QFileInfo(m_target).fileName();
-    // A hidden name of our own beside the file: the same file system, so the rename is
-    // one step, and no listing of "*.txt" or "*.ini" takes it for a file of its own.
-    for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
-        const QString copy = QString("%1/.%2.%3.new")
-                                 .arg(folder, name)
-                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QChar('0'));
-        m_fd = ::open(native(copy).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (m_fd >= 0) {
-            m_copy = copy;
-        } else if (errno != EEXIST) {
-            fail(faultOf(errno), errno);
-            return m_result;
-        }
+    if (!makeCopy(folder, name)) return m_result;
+    removeOrphans(folder, name);
+    if (!exists) return m_result;
+    // Root writing another user's file leaves it theirs; a writer not allowed to give the
+    // owner may still give the group (one it is in). The permissions go after: a change of
+    // owner clears the set-id bits.
+    if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
+        if (::fchown(m_fd, old.st_uid, old.st_gid) != 0)
+            static_cast<void>(::fchown(m_fd, static_cast<uid_t>(-1), old.st_gid));
     }
-    if (m_fd < 0) {
-        fail(Fault::Failed, EEXIST);
-        return m_result;
-    }
-    if (exists && ::fchmod(m_fd, old.st_mode & 07777) != 0) fail(Fault::Failed, errno);
+    if (::fchmod(m_fd, old.st_mode & 07777) != 0) fail(Fault::Failed, errno);
     return m_result;
 }
 
@@ -142,7 +232,7 @@ void WholeFile::Append(QByteArrayView bytes) {
     // Unbuffered, each piece checked: a short write is followed by another for the rest,
     // which then tells why the first stopped short.
     while (left > 0 && m_fd >= 0) {
-        const ssize_t n = ::write(m_fd, data, static_cast<size_t>(left));
+        const ssize_t n = calls().write(m_fd, data, static_cast<size_t>(left));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             const int error = n < 0 ? errno : EIO;
@@ -158,20 +248,14 @@ void WholeFile::Append(QByteArrayView bytes) {
 WholeFile::Result WholeFile::Commit() {
     if (!m_opened) static_cast<void>(Open());
     if (m_fd < 0) return m_result;
-    if (::fsync(m_fd) != 0) {
+    if (calls().fsync(m_fd) != 0) {
         fail(faultOf(errno), errno);
         return m_result;
     }
     // What the disk holds is what was handed over, or the file is not put in place.
     struct stat copy {};
-    if (::fstat(m_fd, &copy) != 0 || copy.st_size != m_written) {
+    if (calls().fstat(m_fd, &copy) != 0 || copy.st_size != m_written) {
         fail(Fault::Failed, EIO);
-        return m_result;
-    }
-    const int fd = m_fd;
-    m_fd = -1;
-    if (::close(fd) != 0) {
-        fail(faultOf(errno), errno);
         return m_result;
     }
     if (::rename(native(m_copy).constData(), native(m_target).constData()) != 0) {
@@ -179,12 +263,16 @@ WholeFile::Result WholeFile::Commit() {
         return m_result;
     }
     m_copy.clear();
+    // Closed after the rename, so that its lock says the copy is ours until then; its bytes
+    // are on the disk already, so the close has nothing left to fail on.
+    ::close(m_fd);
+    m_fd = -1;
     // The rename itself reaches the disk with the folder; a folder that cannot be synced
     // (some file systems refuse) still holds the whole file.
     const int dir = ::open(native(QFileInfo(m_target).absolutePath()).constData(),
                            O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
-        static_cast<void>(::fsync(dir));
+        static_cast<void>(calls().fsync(dir));
         ::close(dir);
     }
     return m_result;

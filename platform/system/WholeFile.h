@@ -1,7 +1,11 @@
 #pragma once
+#include <sys/types.h>
+
 #include <QByteArrayView>
 #include <QString>
 #include <cstdint>
+
+struct stat;
 
 namespace plat {
 
@@ -12,8 +16,11 @@ namespace plat {
 // reports success when the last buffered piece was written short (a full disk), over an
 // empty or cut file.
 //
-// A file that is a symbolic link is written where the link points. The new file keeps the
-// old one's permissions (a new one gets the process's default).
+// A file that is a symbolic link is written where the link points, also when nothing is
+// there yet. The new file keeps the old one's permissions, and its owner and group where
+// the writer may give them (a new one gets the process's default). A copy is locked while
+// its writer lives; one left by a writer that is gone (killed) is removed by the next write
+// beside it.
 class WholeFile {
 public:
     // What kept the file from being written.
@@ -67,9 +74,24 @@ public:
     // The whole file in one call: open, append, commit.
     [[nodiscard]] static Result Write(const QString& path, QByteArrayView bytes);
 
+    // The file a write of path changes: where its links point (a link to nothing yet too),
+    // in its folder's real path, so that one file has one name (a lock named after it).
+    static QString Target(const QString& path);
+
+    // The calls that put the bytes on the disk. Only tests replace them, to make them fail
+    // as a disk does; returns those in use before.
+    struct SystemCalls {
+        ssize_t (*write)(int fd, const void* data, size_t size);
+        int (*fsync)(int fd);
+        int (*fstat)(int fd, struct stat* status);
+    };
+    static SystemCalls UseSystemCalls(const SystemCalls& calls);
+
 private:
     void fail(Fault fault, int error);
     void discard();
+    bool makeCopy(const QString& folder, const QString& name);
+    void removeOrphans(const QString& folder, const QString& name) const;
 
     QString m_path;    // as the caller named it
     QString m_target;  // the file written: the path, or where its link points

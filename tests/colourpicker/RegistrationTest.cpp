@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -249,4 +252,36 @@ TEST(TintoraProgramFolder, RegisteredByARelativeNameAndCopiedElsewhereUsesItsOwn
     ASSERT_TRUE(registry.SetValue(QString("CLSID\\") + tintora::kClsidCtrl + "\\InprocServer32",
                                   QString(), "/gone/away/libTintora.so"));
     EXPECT_EQ(plat::ClassRegistry().LibraryOf(kControl), copy.file("libTintora.so"));
+}
+
+// The tool over a registry that is there but cannot be read (write-only, or no permission at
+// all), run as one who may not read it (root reads anything): written as if empty, the file
+// would lose every other key.
+TEST(TintoraProgramFolder, TheToolNeverWritesARegistryThatCannotBeReadAndSaysWhy) {
+    for (const mode_t mode : {0200, 0000}) {
+        SCOPED_TRACE(mode);
+        TempProgramFolder folder;
+        for (const QString& file : {QString(ROSREGSVR_TOOL), libraryFile()})
+            ASSERT_TRUE(QFile::copy(file, folder.file(QFileInfo(file).fileName())));
+        const QByteArray old = "[Other\\Key]\n@=kept\n\n";
+        WriteTestFile(folder.file("Registry.ini"), old);
+        ASSERT_EQ(chmod(qPrintable(folder.file("Registry.ini")), mode), 0);
+        QProcess tool;
+        tool.setChildProcessModifier([] {
+            if (!ObeyFilePermissions()) ::_exit(99);
+        });
+        tool.start(folder.file("RosRegSvr"), {folder.file("libTintora.so")});
+        ASSERT_TRUE(tool.waitForFinished(30000));
+        QFile::remove(plat::LockFile(plat::UserLockFolder(),
+                                     plat::Registry::LockName(folder.file("Registry.ini"))));
+        const QString said = tool.readAllStandardError() + tool.readAllStandardOutput();
+        EXPECT_NE(tool.exitCode(), 0);
+        EXPECT_NE(tool.exitCode(), 99);
+        EXPECT_TRUE(said.contains(folder.file("Registry.ini") +
+                                  " cannot be written: the file cannot be read"))
+            << qPrintable(said);
+        EXPECT_FALSE(said.contains("succeeded")) << qPrintable(said);
+        ASSERT_EQ(chmod(qPrintable(folder.file("Registry.ini")), 0600), 0);
+        EXPECT_EQ(ReadTestFile(folder.file("Registry.ini")), old);
+    }
 }

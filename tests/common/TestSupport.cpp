@@ -1,8 +1,9 @@
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <linux/capability.h>
+#include <sqlite3.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -68,17 +69,17 @@ bool ObeyFilePermissions() {
     __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct data[2]{};
     if (syscall(SYS_capget, &header, data) != 0) return false;
-    // From the permitted set too: access() asks that one for root.
+    // From the permitted set too: access() asks that one for root. And from the bounding
+    // set, so that a program it starts (root's again) does not get them back.
     for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
+        if (prctl(PR_CAPBSET_DROP, cap, 0, 0, 0) != 0) return false;
         data[cap / 32].effective &= ~(1u << (cap % 32));
         data[cap / 32].permitted &= ~(1u << (cap % 32));
     }
     return syscall(SYS_capset, &header, data) == 0;
 }
 
-void ChildSay(const QString& line) {
-    std::cout << line.toStdString() << std::endl;
-}
+void ChildSay(const QString& line) { std::cout << line.toStdString() << std::endl; }
 
 QString ChildHear() {
     std::string line;

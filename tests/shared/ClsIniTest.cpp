@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -22,7 +23,7 @@ TEST(ClsIni, WithoutAFileReadsGiveTheDefaultAndWritesDoNothing) {
     ini.WriteValue("Options", "Zoom", 100);
     EXPECT_EQ(ini.GetValue("Options", "Zoom", 7), "7");
     EXPECT_EQ(ini.GetSectionNames(), QStringList());
-    EXPECT_TRUE(ini.GetSection("Options").isEmpty());
+    EXPECT_EQ(ini.GetSection("Options"), QStringList());
     EXPECT_EQ(ini.GetSectionValues("Options"), (QList<std::pair<QString, QString>>()));
     EXPECT_EQ(folder.logText(), "");
 }
@@ -102,17 +103,26 @@ TEST(ClsIni, SectionKeysSkipCommentsAndLinesWithoutEqualsAndStopAtTheNextSection
     ClsIni ini;
     ini.setIniFile(folder.file("g.ini"));  // a full path is used as it is
     EXPECT_EQ(ini.GetSection("Zoom"), (QStringList{"Zoom ", ""}));
-    EXPECT_TRUE(ini.GetSection("zoom").isEmpty());  // letter case of the section counts
+    EXPECT_EQ(ini.GetSection("zoom"), QStringList());  // letter case of the section counts
 }
 
 TEST(ClsIni, ListingAMissingFileLogsAndGivesNothing) {
     TempProgramFolder folder;
     ClsIni ini;
     ini.setIniFile("absent.ini");
-    EXPECT_TRUE(ini.GetSection("A").isEmpty());
+    EXPECT_EQ(ini.GetSection("A"), QStringList());
     EXPECT_EQ(ini.GetSectionNames(), QStringList());
     EXPECT_TRUE(folder.logText().contains("ClsIni.GetSection: Error 53 on line 3 ("));
     EXPECT_TRUE(folder.logText().contains("ClsIni.GetSectionNames: Error 53 on line 2 ("));
+}
+
+// A file of another user's that may be written but not read: none of its lists is read.
+ROSTIMA_CHILD(ini_lists_unread) {
+    if (!ObeyFilePermissions()) return 99;
+    ClsIni ini;
+    ini.setIniFile(args[0]);
+    return (ini.GetSection("A") ? 1 : 0) + (ini.GetSectionNames() ? 2 : 0) +
+           (ini.GetSectionValues("A") ? 4 : 0);
 }
 
 // A folder where the file should be: its templates are there, only not readable.
@@ -121,11 +131,17 @@ TEST(ClsIni, AFileThatIsThereButCannotBeReadIsNoneAndNotLoggedAsMissing) {
     ASSERT_TRUE(QDir().mkdir(folder.file("folder.ini")));
     ClsIni ini;
     ini.setIniFile("folder.ini");
+    EXPECT_EQ(ini.GetSection("A"), std::nullopt);
     EXPECT_EQ(ini.GetSectionNames(), std::nullopt);
     EXPECT_EQ(ini.GetSectionValues("A"), std::nullopt);
+    EXPECT_TRUE(folder.logText().contains("ClsIni.GetSection: Error 75 on line 3 ("));
     EXPECT_TRUE(folder.logText().contains("ClsIni.GetSectionNames: Error 75 on line 2 ("));
     EXPECT_TRUE(folder.logText().contains("ClsIni.GetSectionValues: Error 75 on line 1 ("));
     EXPECT_FALSE(folder.logText().contains("Error 53"));
+
+    WriteTestFile(folder.file("w.ini"), "[A]\nK=1\n");
+    ASSERT_EQ(chmod(qPrintable(folder.file("w.ini")), 0200), 0);
+    EXPECT_EQ(ChildProcess(folder, "ini_lists_unread", {folder.file("w.ini")}).finish(), 0);
 }
 
 TEST(ClsIni, ASectionsValuesReadAsEachValueReadsAlone) {
