@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "ProfileFile.h"
@@ -130,8 +131,10 @@ ROSTIMA_CHILD(profile_writer) {
     return 0;
 }
 
-// Also a file whose full path is long and not Latin, which makes a long lock name.
-class ProfileFileShared : public ::testing::TestWithParam<bool> {};
+// Also a file whose full path is long and not Latin, which makes a long lock name, and one
+// file written by one writer through a link and by the other by its own name.
+enum class SharedPath { ShortName, LongNonLatinPath, ThroughALink };
+class ProfileFileShared : public ::testing::TestWithParam<SharedPath> {};
 
 TEST_P(ProfileFileShared, TwoProcessesWritingOneFileLoseNoValue) {
     TempProgramFolder folder;
@@ -140,10 +143,17 @@ TEST_P(ProfileFileShared, TwoProcessesWritingOneFileLoseNoValue) {
         "\u0440\u0430\u0442\u0443\u0440\u044b/\u6771\u4eac\u306e\u4e8b\u52d9\u6240"
         "\u306e\u8a2d\u5b9a/\u03a1\u03c5\u03b8\u03bc\u03af\u03c3\u03b5\u03b9\u03c2 "
         "\u03c3\u03c4\u03b1\u03b8\u03bc\u03bf\u03cd");
-    const QString file = GetParam() ? folder.file(folders + "/Rostima.ini") : "shared.ini";
+    const QString file = GetParam() == SharedPath::LongNonLatinPath
+                             ? folder.file(folders + "/Rostima.ini")
+                             : "shared.ini";
+    QString other = file;
+    if (GetParam() == SharedPath::ThroughALink) {
+        other = "link.ini";
+        ASSERT_TRUE(QFile::link("shared.ini", folder.file(other)));
+    }
     ASSERT_TRUE(QDir().mkpath(QFileInfo(plat::ResolveProfilePath(file)).absolutePath()));
     ChildProcess a(folder, "profile_writer", {"a", file});
-    ChildProcess b(folder, "profile_writer", {"b", file});
+    ChildProcess b(folder, "profile_writer", {"b", other});
     ASSERT_EQ(a.finish(), 0);
     ASSERT_EQ(b.finish(), 0);
     int lost = 0;
@@ -152,9 +162,30 @@ TEST_P(ProfileFileShared, TwoProcessesWritingOneFileLoseNoValue) {
     EXPECT_EQ(lost, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, ProfileFileShared, ::testing::Bool(), [](const auto& info) {
-    return info.param ? "LongNonLatinPath" : "ShortName";
-});
+INSTANTIATE_TEST_SUITE_P(Paths, ProfileFileShared,
+                         ::testing::Values(SharedPath::ShortName, SharedPath::LongNonLatinPath,
+                                           SharedPath::ThroughALink),
+                         [](const auto& info) {
+                             switch (info.param) {
+                                 case SharedPath::ShortName:
+                                     return "ShortName";
+                                 case SharedPath::LongNonLatinPath:
+                                     return "LongNonLatinPath";
+                                 case SharedPath::ThroughALink:
+                                     break;
+                             }
+                             return "ThroughALink";
+                         });
+
+// A link to a file not there yet: the file is made where it points, and the link stays.
+TEST(ProfileFile, AWriteThroughALinkToAMissingFileMakesTheFileAndKeepsTheLink) {
+    TempProgramFolder folder;
+    ASSERT_TRUE(QDir().mkdir(folder.file("real")));
+    ASSERT_TRUE(QFile::link("real/Rostima.ini", folder.file("Rostima.ini")));
+    ASSERT_TRUE(put("Config", "DbName", "/srv/Rostima.mdb", "Rostima.ini"));
+    EXPECT_TRUE(QFileInfo(folder.file("Rostima.ini")).isSymLink());
+    EXPECT_EQ(ReadTestFile(folder.file("real/Rostima.ini")), "[Config]\nDbName=/srv/Rostima.mdb\n");
+}
 
 // A line break in a section, key or value never makes lines of its own; a file that is
 // not UTF-8 keeps the bytes of every line the write does not touch.

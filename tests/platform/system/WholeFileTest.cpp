@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
+#include <cerrno>
 #include <functional>
 
 #include "ProfileFile.h"
@@ -23,6 +25,22 @@ QStringList entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
+// The disk's calls replaced while one lives.
+class FakeDisk {
+public:
+    explicit FakeDisk(const plat::WholeFile::SystemCalls& calls)
+        : m_was(plat::WholeFile::UseSystemCalls(calls)) {}
+    ~FakeDisk() { plat::WholeFile::UseSystemCalls(m_was); }
+
+private:
+    plat::WholeFile::SystemCalls m_was;
+};
+
+bool isFolder(int fd) {
+    struct stat s {};
+    return ::fstat(fd, &s) == 0 && S_ISDIR(s.st_mode);
+}
+
 }  // namespace
 
 // As the file it replaces: its permissions, and where a link points.
@@ -38,6 +56,152 @@ TEST(WholeFile, ReplacesTheFileKeepingItsPermissionsAndWritesThroughALink) {
     EXPECT_TRUE(QFileInfo(folder.file("link.ini")).isSymLink());
     EXPECT_EQ(QFileInfo(file).permissions() & 0x0FFF, 0x0640);  // user, group, others
     EXPECT_EQ(entries(folder.path()), (QStringList{"a.ini", "link.ini"}));
+}
+
+// Each link of a chain followed, relative to its own folder, to a file not there yet.
+TEST(WholeFile, AWriteThroughALinkToNothingMakesTheFileWhereItPointsAndKeepsTheLink) {
+    TempProgramFolder folder;
+    ASSERT_TRUE(QDir().mkdir(folder.file("real")));
+    ASSERT_TRUE(QFile::link("../made.ini", folder.file("real/inner.ini")));
+    ASSERT_TRUE(QFile::link("real/inner.ini", folder.file("outer.ini")));
+    ASSERT_FALSE(plat::WholeFile::Write(folder.file("outer.ini"), "new").Failed());
+    EXPECT_EQ(ReadTestFile(folder.file("made.ini")), "new");
+    EXPECT_TRUE(QFileInfo(folder.file("outer.ini")).isSymLink());
+    EXPECT_TRUE(QFileInfo(folder.file("real/inner.ini")).isSymLink());
+    EXPECT_EQ(plat::WholeFile::Target(folder.file("outer.ini")),
+              QFileInfo(folder.file("made.ini")).absoluteFilePath());
+}
+
+// Root writing a file of another user's: it stays theirs, with its permissions.
+TEST(WholeFile, AFileOfAnotherUserKeepsItsOwnerAndGroup) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+    TempProgramFolder folder;
+    const QString file = folder.file("a.ini");
+    WriteTestFile(file, kOld);
+    ASSERT_EQ(chown(qPrintable(file), 4321, 4322), 0);
+    ASSERT_EQ(chmod(qPrintable(file), 0604), 0);
+    ASSERT_FALSE(plat::WholeFile::Write(file, "new").Failed());
+    struct stat s {};
+    ASSERT_EQ(stat(qPrintable(file), &s), 0);
+    EXPECT_EQ(s.st_uid, 4321u);
+    EXPECT_EQ(s.st_gid, 4322u);
+    EXPECT_EQ(s.st_mode & 07777, 0604u);
+}
+
+// Holds a write open, its copy half written, until told to commit (or killed).
+ROSTIMA_CHILD(whole_file_writer) {
+    plat::WholeFile file(args[0]);
+    if (file.Open().Failed()) return 1;
+    file.Append(QByteArray(100000, 'x'));
+    ChildSay("writing");
+    if (ChildHear() != "commit") return 2;
+    return file.Commit().Failed() ? 3 : 0;
+}
+
+// A writer killed in the middle leaves its copy; the next write beside it removes it, but
+// never the copy of a writer still at work.
+TEST(WholeFile, AWriteRemovesTheCopiesOfKilledWritersAndNotThoseOfLiveOnes) {
+    TempProgramFolder folder;
+    const QString file = folder.file("a.ini");
+    WriteTestFile(file, kOld);
+    ChildProcess killed(folder, "whole_file_writer", {file});
+    ASSERT_EQ(killed.readLine(), "writing");
+    killed.kill();
+    const QStringList left = entries(folder.path());
+    ASSERT_EQ(left.size(), 2);  // the file and the copy
+    ChildProcess live(folder, "whole_file_writer", {file});
+    ASSERT_EQ(live.readLine(), "writing");
+    const QStringList writing = entries(folder.path());
+    ASSERT_EQ(writing.size(), 2);
+    EXPECT_NE(writing, left);  // the live writer's copy in place of the killed one's
+    ASSERT_FALSE(plat::WholeFile::Write(file, "new").Failed());
+    EXPECT_EQ(entries(folder.path()), writing);
+    live.say("commit");
+    EXPECT_EQ(live.finish(), 0);
+    EXPECT_EQ(ReadTestFile(file), QByteArray(100000, 'x'));
+    EXPECT_EQ(entries(folder.path()), QStringList{"a.ini"});
+}
+
+// A disk that takes the bytes in small pieces, runs out of room after a short piece, fails
+// to flush, or holds another size than was handed over: only what the disk holds whole and
+// flushed takes the file's place.
+TEST(WholeFile, OnlyACopyWrittenWholeAndFlushedTakesTheFilesPlace) {
+    using Calls = plat::WholeFile::SystemCalls;
+    const struct {
+        const char* name;
+        Calls calls;
+        Fault fault;
+    } cases[] = {
+        {"pieces of 100 bytes",
+         {[](int fd, const void* data, size_t size) {
+              return ::write(fd, data, std::min<size_t>(size, 100));
+          },
+          ::fsync, ::fstat},
+         Fault::None},
+        {"no room after a short piece",
+         {[](int fd, const void* data, size_t size) -> ssize_t {
+              if (size > 1000) return ::write(fd, data, 1000);
+              errno = ENOSPC;
+              return -1;
+          },
+          ::fsync, ::fstat},
+         Fault::DiskFull},
+        {"a flush that fails",
+         {::write,
+          [](int fd) {
+              if (isFolder(fd)) return ::fsync(fd);
+              errno = EIO;
+              return -1;
+          },
+          ::fstat},
+         Fault::Failed},
+        {"another size on the disk",
+         {::write, ::fsync,
+          [](int fd, struct stat* s) {
+              const int r = ::fstat(fd, s);
+              --s->st_size;
+              return r;
+          }},
+         Fault::Failed},
+    };
+    const QByteArray bytes(20000, 'n');
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempProgramFolder folder;
+        const QString file = folder.file("a.ini");
+        WriteTestFile(file, kOld);
+        plat::WholeFile::Result r;
+        {
+            const FakeDisk disk(c.calls);
+            r = plat::WholeFile::Write(file, bytes);
+        }
+        EXPECT_EQ(r.Why(), c.fault);
+        EXPECT_EQ(ReadTestFile(file), c.fault == Fault::None ? bytes : kOld);
+        EXPECT_EQ(entries(folder.path()), QStringList{"a.ini"});
+    }
+}
+
+QString g_flushed;      // the file whose flushes are watched
+QStringList g_flushes;  // each flush, and what the file held then
+
+// The copy reaches the disk before it takes the file's place, and the rename after it, with
+// the folder: a crash in between leaves the old file or the whole new one.
+TEST(WholeFile, TheCopyIsFlushedBeforeItsRenameAndTheFolderAfter) {
+    TempProgramFolder folder;
+    g_flushed = folder.file("a.ini");
+    g_flushes.clear();
+    WriteTestFile(g_flushed, kOld);
+    {
+        const FakeDisk disk({::write,
+                             [](int fd) {
+                                 g_flushes << QString(isFolder(fd) ? "folder" : "copy") + ", " +
+                                                  (ReadTestFile(g_flushed) == kOld ? "old" : "new");
+                                 return ::fsync(fd);
+                             },
+                             ::fstat});
+        ASSERT_FALSE(plat::WholeFile::Write(g_flushed, "new").Failed());
+    }
+    EXPECT_EQ(g_flushes, (QStringList{"copy, old", "folder, new"}));
 }
 
 // Made as one who may not (root may write anything).
