@@ -57,7 +57,12 @@ int runNumber = 0;          // of Initialise: a tell left over from a run before
 // database operation, whose lock and transaction a message box must not hold), and not
 // over another message box.
 void tellLogLater(const ClsLogging::Failed& why, int run, int delayMs) {
-    QTimer::singleShot(delayMs, qApp, [why, run] {
+    // A timer of its own, not a queued call: timers never run inside work under way (see
+    // EventYield).
+    auto* timer = new QTimer(qApp);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, why, run] {
+        timer->deleteLater();
         if (run != runNumber) return;
         if (qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             tellLogLater(why, run, 100);
@@ -66,6 +71,7 @@ void tellLogLater(const ClsLogging::Failed& why, int run, int delayMs) {
         Warning("The daily log " + why.Text() +
                 ".\r\n\r\nThe program goes on; what it cannot log is lost.");
     });
+    timer->start(delayMs);
 }
 }  // namespace
 
@@ -242,7 +248,8 @@ void LogNotWritten(const ClsLogging::Failed& why) {
 }
 
 void NotRepaired(err::DbCause why) {
-    if (unattended > 0) return;
+    // A busy database is told by the chart's read that follows the pass.
+    if (unattended > 0 || why == err::DbCause::Busy) return;
     ClsDAO& dao = SharedObjects::DAO();
     if (dao.Failing() && dao.FailureTold()) return;
     dao.NoteFailureTold();

@@ -51,8 +51,9 @@ void SettingsNotStored(const plat::WholeFile::Result& why);
 // as SettingsNotStored is, once the work under way has ended. Initialise hands it to the
 // log object.
 void LogNotWritten(const ClsLogging::Failed& why);
-// The repair pass that could not write or read a step (it logged each): the user who
-// started it is told why once, unless the spell's failure was told already.
+// The repair pass that could not write a step because the disk is full or the database
+// cannot be written (it logged each): the user who started it is told why once, unless
+// the spell's failure was told already. A busy database is left to the chart's read.
 void NotRepaired(err::DbCause why);
 // A view whose read failed and that is read again shortly (ReadAgain, the main window's
 // chart): what is shown stays as it was read last, and is read again shortly. A command
