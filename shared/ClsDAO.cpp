@@ -137,8 +137,8 @@ dao::Failure ClsDAO::openFile(const QString& Path) {
     const QString folder = file.absolutePath();
     if (faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) != 0)
         return {err::PermissionDenied, 4,
-                "The database cannot be written: its folder " + folder +
-                    " cannot be written (" + QString::fromLocal8Bit(strerror(errno)) + ")",
+                "The database cannot be written: its folder " + folder + " cannot be written (" +
+                    QString::fromLocal8Bit(strerror(errno)) + ")",
                 err::DbCause::NotWritable};
     // The user slot comes first: it waits while a compaction replaces the file, and once
     // held it keeps any compaction off, so the file opened below is the one that stays.

@@ -197,8 +197,8 @@ private:
     bool m_openFailed = false;  // the open that raised the count to 1 failed
     QString m_openFailure;      // and why
     bool m_aggressiveDebug = false;
-    bool m_failing = false;  // a spell of failures runs: statements do not wait
-    bool m_told = false;     // the spell's failure was told to the user
+    bool m_failing = false;                     // a spell of failures runs: statements do not wait
+    bool m_told = false;                        // the spell's failure was told to the user
     err::DbCause m_cause = err::DbCause::Busy;  // of the spell's last failure
     int m_busyWaitMs = kBusyWaitMs;
     // The engine's wait for a database another program holds: up to m_waitLimitMs (0 while
