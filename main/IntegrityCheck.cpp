@@ -28,44 +28,29 @@ struct OrphanSearch {
 const OrphanSearch kResourcesWithoutGroup{
     "select distinct GroupId, (select count(*) from tblGroups where tblGroups.GroupId = "
     "tblResources.GroupId) as GrpCount from tblResources",
-    "GrpCount",
-    "GroupId",
-    "IntegrityCheck: Delete GroupId = ",
-    "delete from tblResources where GroupId = ",
-    false};
+    "GrpCount", "GroupId", "IntegrityCheck: Delete GroupId = ",
+    "delete from tblResources where GroupId = ", false};
 const OrphanSearch kCustomersWithoutGroup{
     "select distinct CustomerId, (select count(*) from tblCustomerGroups where "
     "tblCustomerGroups.CustomerId = tblCustomers.CustomerId) as GrpCount from tblCustomers",
-    "GrpCount",
-    "CustomerId",
-    "IntegrityCheck: Delete CustomerId = ",
-    "delete from tblCustomers where CustomerId = ",
-    false};
+    "GrpCount", "CustomerId", "IntegrityCheck: Delete CustomerId = ",
+    "delete from tblCustomers where CustomerId = ", false};
 const OrphanSearch kBookingsWithoutResource{
     "select distinct ResourceId, (select count(*) from tblResources where "
     "tblResources.ResourceId = tblBookings.ResourceId) as ResCount from tblBookings",
-    "ResCount",
-    "ResourceId",
-    "IntegrityCheck: Delete ResourceId = ",
-    "delete from tblBookings where ResourceId = ",
-    false};
+    "ResCount", "ResourceId", "IntegrityCheck: Delete ResourceId = ",
+    "delete from tblBookings where ResourceId = ", false};
 const OrphanSearch kBookingsWithoutTask{
     "select distinct TaskId, (select count(*) from tblTasks where tblTasks.TaskId = "
     "tblBookings.TaskId) as TskCount from tblBookings",
-    "TskCount",
-    "TaskId",
-    "IntegrityCheck: Delete TaskId = ",
-    "delete from tblBookings where TaskId = ",
-    false};
+    "TskCount", "TaskId", "IntegrityCheck: Delete TaskId = ",
+    "delete from tblBookings where TaskId = ", false};
 // A booking made with "< No Customer >" carries CustomerId 0 and must stay.
 const OrphanSearch kBookingsWithoutCustomer{
     "select distinct CustomerId, (select count(*) from tblCustomers where "
     "tblCustomers.CustomerId = tblBookings.CustomerId) as CstCount from tblBookings",
-    "CstCount",
-    "CustomerId",
-    "IntegrityCheck: Delete CustomerId = ",
-    "delete from tblBookings where CustomerId = ",
-    true};
+    "CstCount", "CustomerId", "IntegrityCheck: Delete CustomerId = ",
+    "delete from tblBookings where CustomerId = ", true};
 
 // One step of the pass: an update statement or an orphan search. ("??\?" is "???"
 // written so that no compiler reads a trigraph in it.)

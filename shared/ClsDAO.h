@@ -197,9 +197,10 @@ private:
     bool m_openFailed = false;  // the open that raised the count to 1 failed
     QString m_openFailure;      // and why
     bool m_aggressiveDebug = false;
-    bool m_failing = false;                     // a spell of failures runs: statements do not wait
-    bool m_told = false;                        // the spell's failure was told to the user
-    err::DbCause m_cause = err::DbCause::Busy;  // of the spell's last failure
+    bool m_failing = false;  // a spell of failures runs: statements do not wait
+    bool m_told = false;     // the spell's failure was told to the user
+    // Why the spell's last failure kept a write out.
+    err::DbCause m_cause = err::DbCause::Busy;
     int m_busyWaitMs = kBusyWaitMs;
     // The engine's wait for a database another program holds: up to m_waitLimitMs (0 while
     // a spell of failures runs), the pointer showing it from the first step on.

@@ -19,11 +19,11 @@ enum Number : int {
     PathNotFound = 76,
     ObjectNotSet = 91,
     InvalidUseOfNull = 94,
-    DbGeneric = 3000,  // the engine refused the statement
-    DbNotOpen = 3420,  // no database open
-    DbCorrupt = 3049,  // not a database or damaged
-    DbLocked = 3260,   // busy beyond the timeout
-    DbSyntax = 3075    // statement not accepted
+    DbGeneric = 3000,   // the engine refused the statement
+    DbNotOpen = 3420,   // no database open
+    DbCorrupt = 3049,   // not a database or damaged
+    DbLocked = 3260,    // busy beyond the timeout
+    DbSyntax = 3075     // statement not accepted
 };
 
 // Why the database did not take a write, as the engine told it.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QMouseEvent>
@@ -152,8 +153,7 @@ TEST_F(DlgMainCommandsTest, ADropOrADoubleClickOnAGroupDeletedElsewhereIsRefused
     dlg->Sched_DropItem(1, 605, kDay);
     dlg->Sched_ListDblClick(1);
     EXPECT_TRUE(editor.isEmpty());
-    EXPECT_EQ(messages,
-              QStringList({"Warning!: No group selected!", "Warning!: No group selected!"}));
+    EXPECT_EQ(messages, QStringList({"Warning!: No group selected!", "Warning!: No group selected!"}));
 }
 
 // The group is read but its bookings are not: the slot cannot be checked, so no editor
@@ -419,8 +419,7 @@ TEST_F(DlgMainCommandsTest, RestoreSaysWhatItLeftOutAsksAboutAFileWithoutItsEndA
              "such appointment type in the group\n1: a clash with another booking\n1: a clash "
              "on the first of several resources of one name: this older backup does not tell "
              "them apart\n1: an end not after its start, or a time outside the day\n1: their "
-             "group was left out\n\n2 booking(s) restored on the first of several resources, types "
-             "or customers of one "
+             "group was left out\n\n2 booking(s) restored on the first of several resources, types or customers of one "
              "name (with no customer named, on none): this older backup does not tell them "
              "apart.",
          3},
