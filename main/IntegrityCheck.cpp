@@ -3,6 +3,7 @@
 // another workstation are removed here, children after their parents in one pass.
 #include <QCoreApplication>
 #include <iterator>
+#include <optional>
 
 #include "ClsDAO.h"
 #include "ClsLogging.h"
@@ -92,6 +93,15 @@ bool isNoneChosen(const DbValue& key) {
     return !key.isNull() && !key.isText() && key.toLong() == 0;
 }
 
+// Why the pass could not write or read a step: none while every step ran.
+std::optional<err::DbCause> failed;
+
+// Runs a repair statement; a failure is noted and the pass goes on.
+void repair(const QString& sql) {
+    if (!SharedObjects::DAO().SqlAction(sql) && !failed)
+        failed = SharedObjects::DAO().FailureCause();
+}
+
 // False when the search could not be run. The shared objects are fetched anew after each
 // yield: a window event may have replaced them meanwhile.
 bool deleteOrphans(const OrphanSearch& search) {
@@ -104,7 +114,7 @@ bool deleteOrphans(const OrphanSearch& search) {
         // A booking without a customer (0, or Null) is no orphan.
         if (search.zeroMeansNone && (key.isNull() || isNoneChosen(key))) continue;
         SharedObjects::Log().LogMsg(search.logText + key.toString());
-        SharedObjects::DAO().SqlAction(deleteFor(search.deleteStatement, key));
+        repair(deleteFor(search.deleteStatement, key));
     }
     return true;
 }
@@ -115,8 +125,9 @@ void runPass() {
     for (int line = 1; line <= static_cast<int>(std::size(kSteps)); ++line) {
         const Step& step = kSteps[line - 1];
         if (step.update) {
-            SharedObjects::DAO().SqlAction(step.update);
+            repair(step.update);
         } else if (!deleteOrphans(*step.search)) {
+            if (!failed) failed = SharedObjects::DAO().FailureCause();
             SharedObjects::Log().LogMsg(
                 err::AtLine("ModMain.IntegrityCheck", err::ObjectNotSet, line, "No record set"));
             return;
@@ -138,11 +149,15 @@ void IntegrityCheck() {
         return;
     }
     running = true;
+    failed.reset();
     do {
         requestedAgain = false;
         runPass();
     } while (requestedAgain);
     running = false;
+    // Told once for the pass (its steps each begin a spell of their own), and only to a
+    // user who started it.
+    if (failed) NotRepaired(*failed);
 }
 
 }  // namespace ModMain

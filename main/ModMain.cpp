@@ -50,6 +50,29 @@ namespace ModMain {
 
 namespace {
 bool settingsTold = false;  // this run told that its settings cannot be stored
+bool logTold = false;       // this run told that its log cannot be written
+int runNumber = 0;          // of Initialise: a tell left over from a run before is dropped
+
+// Shown from the event loop once the work under way has ended (a line may fail inside a
+// database operation, whose lock and transaction a message box must not hold), and not
+// over another message box.
+void tellLogLater(const ClsLogging::Failed& why, int run, int delayMs) {
+    // A timer of its own, not a queued call: timers never run inside work under way (see
+    // EventYield).
+    auto* timer = new QTimer(qApp);
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, why, run] {
+        timer->deleteLater();
+        if (run != runNumber) return;
+        if (qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            tellLogLater(why, run, 100);
+            return;
+        }
+        Warning("The daily log " + why.Text() +
+                ".\r\n\r\nThe program goes on; what it cannot log is lost.");
+    });
+    timer->start(delayMs);
+}
 }  // namespace
 
 bool Initialise() {
@@ -65,6 +88,9 @@ bool Initialise() {
     SharedObjects::Customer();
     SharedObjects::Booking();
     ClsLogging& log = SharedObjects::Log();
+    ++runNumber;
+    logTold = false;
+    log.setOnFailure(LogNotWritten);
     RollErrorFiles();
     log.LogMsg(plat::AppExeName() + " starting (Version: " + VersionNumber() + ")");
     {
@@ -98,7 +124,9 @@ bool Initialise() {
     // session works on the program folder's, and the next start tries the configured one.
     const bool missing = !configured.isEmpty() && !QFile::exists(configured);
     const QString path = configured.isEmpty() || missing ? fallback : configured;
-    if (!missing) ini.WriteValue("Config", "DbName", path);
+    // Written only when it changes: a settings file that cannot be written (read-only) would
+    // otherwise be told at every start.
+    if (!missing && configured != path) ini.WriteValue("Config", "DbName", path);
     if (SharedObjects::DAO().DbOpen(path) != 0) {
         Warning("Unable to open database!\n" + path + "\n\n" + SharedObjects::DAO().OpenFailure());
         return false;
@@ -115,6 +143,7 @@ void Terminate() {
     plat::Application::SetAroundInput(nullptr);
     plat::SetBeforeShow(nullptr);
     SharedObjects::ReleaseExceptLog();
+    SharedObjects::Log().setOnFailure(nullptr);  // nobody is told any more
     SharedObjects::Log().LogMsg("Closing down");
     SharedObjects::Release();
 }
@@ -183,7 +212,7 @@ void ActivateLater(QObject& window, std::function<void()> activate) {
 UserCommand::UserCommand() { SharedObjects::DAO().WaitAgain(); }
 
 void NotWritten(const QString& heading, const QString& what) {
-    tellCommand(heading, err::NotWritten(what), true);
+    tellCommand(heading, err::NotWritten(what, SharedObjects::DAO().FailureCause()), true);
 }
 
 void NotSaved(const QString& heading, ClsBooking::Refusal why) {
@@ -210,6 +239,22 @@ void SettingsNotStored(const plat::WholeFile::Result& why) {
     settingsTold = true;  // before the box: what runs while it is up is told no more
     Warning("The settings cannot be stored: " + why.Text() +
             ".\r\n\r\nThe program goes on without storing them.");
+}
+
+void LogNotWritten(const ClsLogging::Failed& why) {
+    if (logTold || unattended > 0) return;
+    logTold = true;
+    tellLogLater(why, runNumber, 0);
+}
+
+void NotRepaired(err::DbCause why) {
+    // A busy database is told by the chart's read that follows the pass.
+    if (unattended > 0 || why == err::DbCause::Busy) return;
+    ClsDAO& dao = SharedObjects::DAO();
+    if (dao.Failing() && dao.FailureTold()) return;
+    dao.NoteFailureTold();
+    Warning("Unable to repair the database after the change!\r\n\r\n" + err::DbNotWritten(why) +
+            ".");
 }
 
 void NotRead() {

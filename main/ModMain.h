@@ -6,6 +6,8 @@
 #include <functional>
 
 #include "ClsBooking.h"
+#include "ClsLogging.h"
+#include "ErrorText.h"
 #include "Saved.h"
 #include "WholeFile.h"
 
@@ -45,6 +47,14 @@ void NotDone(const QString& heading, const Saved& saved, const QString& what);
 // run, at the start or in a command the user started, never from a tick; the program goes
 // on without storing its settings. Initialise hands it to the settings object.
 void SettingsNotStored(const plat::WholeFile::Result& why);
+// A line of the daily log that could not be written (it is lost whole): told once a run,
+// as SettingsNotStored is, once the work under way has ended. Initialise hands it to the
+// log object.
+void LogNotWritten(const ClsLogging::Failed& why);
+// The repair pass that could not write a step because the disk is full or the database
+// cannot be written (it logged each): the user who started it is told why once, unless
+// the spell's failure was told already. A busy database is left to the chart's read.
+void NotRepaired(err::DbCause why);
 // A view whose read failed and that is read again shortly (ReadAgain, the main window's
 // chart): what is shown stays as it was read last, and is read again shortly. A command
 // that was not done says so with the form below instead.
@@ -91,7 +101,8 @@ void RollErrorFiles(const QDateTime& now = QDateTime::currentDateTime());
 
 // Repairs the shared database after an edit: names the nameless rows, empties Null texts
 // and deletes resources, customers and bookings whose parent row is gone, logging each
-// missing parent. Shows nothing; yields to window events between rows.
+// missing parent; a step that fails is told through NotRepaired. Yields to window events
+// between rows.
 void IntegrityCheck();
 
 }  // namespace ModMain

@@ -227,7 +227,7 @@ QString ClsBooking::RefusalText(Refusal why) {
         case Refusal::Deleted:
             return "Another workstation has deleted this appointment since it was opened.";
         case Refusal::Failed:
-            return err::NotWritten("saved");
+            return err::NotWritten("saved", db().FailureCause());
     }
     return QString();
 }

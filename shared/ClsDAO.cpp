@@ -1,10 +1,15 @@
 #include "ClsDAO.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <iterator>
 
 #include "ClsLogging.h"
@@ -92,6 +97,7 @@ ClsDAO::~ClsDAO() {
 
 void ClsDAO::logFailure(const char* proc, const dao::Failure& f, const QString& sql,
                         const SqlValues& values) {
+    m_cause = f.cause;
     log(err::InProc(QString("ClsDAO.") + proc, f.number, f.line, f.description));
     if (!sql.isNull()) log("SqlStr = " + sql);
     if (!values.empty()) log("SqlValues = " + Literals(values));
@@ -126,6 +132,14 @@ dao::Failure ClsDAO::openFile(const QString& Path) {
     if (file.isDir()) return {err::PathFileAccess, 4, "A folder, not a database file: " + Path};
     if (!file.isFile()) return {err::FileNotFound, 4, "No database file " + Path};
     if (!looksLikeDatabase(Path)) return {err::DbCorrupt, 4, "Not a Rostima database: " + Path};
+    // Every change makes a journal beside the file first: in a folder that takes no new
+    // file, every save would fail. Asked of the system as this process's rights stand.
+    const QString folder = file.absolutePath();
+    if (faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) != 0)
+        return {err::PermissionDenied, 4,
+                "The database cannot be written: its folder " + folder + " cannot be written (" +
+                    QString::fromLocal8Bit(strerror(errno)) + ")",
+                err::DbCause::NotWritable};
     // The user slot comes first: it waits while a compaction replaces the file, and once
     // held it keeps any compaction off, so the file opened below is the one that stays.
     QString why;
@@ -168,6 +182,7 @@ bool ClsDAO::noteOutcome(bool ok) {
     if (ok == !m_failing || (ok && m_inTransaction)) return ok;
     m_failing = !ok;
     if (!ok) m_told = false;
+    if (ok) m_cause = err::DbCause::Busy;
     setWaitLimit(ok ? m_busyWaitMs : 0);
     return ok;
 }

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "ClsRecordset.h"
+#include "ErrorText.h"
 #include "Saved.h"
 #include "SqlValue.h"
 #include "UserSlots.h"
@@ -37,8 +38,8 @@ public:
     // 2 when this call tried to open the file and could not, else 0. The first open takes
     // a user slot before it opens the file (waiting while a compaction runs), and fails,
     // with a log line and nothing left open, for a file that is missing, not ours, held
-    // locked by another program for the whole busy wait, read-only, or whose user slot
-    // cannot be had.
+    // locked by another program for the whole busy wait, read-only or in a folder that
+    // cannot be written (no change could be made), or whose user slot cannot be had.
     int16_t DbOpen(const QString& Path);
     // Why the last open that tried a file could not open it, as its log line says, for the
     // user; "" when it opened the file.
@@ -81,6 +82,9 @@ public:
     // were (or, as a command that ran inside another ends, the other's note again): the
     // user hears of one spell once.
     bool FailureTold() const { return m_told; }
+    // Why the spell's last failure kept a write out, as the engine told it (Busy outside a
+    // spell): a full disk or a database that cannot be written is told as such.
+    err::DbCause FailureCause() const { return m_failing ? m_cause : err::DbCause::Busy; }
     void NoteFailureTold(bool told = true) { m_told = told; }
     // How long a statement waits for another program's lock (ms). Only tests shorten it.
     static constexpr int kBusyWaitMs = 10000;
@@ -195,6 +199,8 @@ private:
     bool m_aggressiveDebug = false;
     bool m_failing = false;  // a spell of failures runs: statements do not wait
     bool m_told = false;     // the spell's failure was told to the user
+    // Why the spell's last failure kept a write out.
+    err::DbCause m_cause = err::DbCause::Busy;
     int m_busyWaitMs = kBusyWaitMs;
     // The engine's wait for a database another program holds: up to m_waitLimitMs (0 while
     // a spell of failures runs), the pointer showing it from the first step on.

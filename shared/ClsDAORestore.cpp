@@ -356,7 +356,7 @@ bool ClsDAO::Restore(const QString& File) {
     // Why a restore is refused is said twice: in the log, with the file, and to the user.
     auto refuse = [&] {
         m_lastRestore.refusal = f.description;
-        logFailure("Restore", {f.number, f.line, File + ": " + f.description}, sql);
+        logFailure("Restore", {f.number, f.line, File + ": " + f.description, f.cause}, sql);
         return false;
     };
     std::vector<Record> records;
@@ -396,7 +396,12 @@ bool ClsDAO::Restore(const QString& File) {
             }
         }
     }
-    if (!ok) return refuse();
+    if (!ok) {
+        // A full disk, or a database that takes no write, is said as the engine told it.
+        f.cause = FailureCause();
+        if (f.cause != err::DbCause::Busy) f.description = err::DbNotWritten(f.cause) + ".";
+        return refuse();
+    }
     m_lastRestore = report;
     auto log = [](const QString& line) { SharedObjects::Log().LogMsg("ClsDAO.Restore: " + line); };
     if (report.groupsLeftOut > 0)

@@ -72,6 +72,11 @@ ClsIni::Written ClsIni::noted(const Written& written, const QString& logLine) {
 ClsIni::Written ClsIni::WriteValue(const QString& SectName, const QString& KeyName,
                                    const QString& NewVal) {
     if (m_file.isEmpty()) return unnamed();
+    // A value already stored is not written again: a settings file that cannot be written
+    // (read-only) would otherwise fail, and be told, at every start that stores what it
+    // read. No stored value holds a line break, so "\n" reads as "no such key".
+    const QString absent("\n");
+    if (NewVal != absent && GetValue(SectName, KeyName, absent) == NewVal) return Written();
     return noted(
         plat::WritePrivateProfileString(SectName, KeyName, storedForm(NewVal), m_file),
         QString("ERROR: ClsIni.WriteValue(\"%1\", \"%2\", \"%3\")").arg(SectName, KeyName, NewVal));

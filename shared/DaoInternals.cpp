@@ -1,6 +1,7 @@
 #include "DaoInternals.h"
 
 #include <QRegularExpression>
+#include <cerrno>
 #include <vector>
 
 #include "AppInfo.h"
@@ -113,11 +114,30 @@ QString Translate(const QString& sql) {
     return out;
 }
 
+err::DbCause CauseOf(int extendedRc, int systemErrno) {
+    switch (extendedRc & 0xff) {
+        case SQLITE_FULL:
+            return err::DbCause::DiskFull;
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:  // the journal beside the file cannot be made
+            // A file-size limit leaves no room, as a full disk does.
+            if (systemErrno == ENOSPC || systemErrno == EDQUOT || systemErrno == EFBIG)
+                return err::DbCause::DiskFull;
+            return err::DbCause::NotWritable;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+            return err::DbCause::NotWritable;
+        default:
+            return err::DbCause::Busy;
+    }
+}
+
 dao::Failure EngineFailure(sqlite3* db, int rc, int line) {
     dao::Failure f;
     f.number = err::DbGeneric + (rc & 0xff);
     f.line = line;
     f.description = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString(sqlite3_errstr(rc));
+    f.cause = CauseOf(db ? sqlite3_extended_errcode(db) : rc, db ? sqlite3_system_errno(db) : 0);
     return f;
 }
 

@@ -9,6 +9,7 @@
 
 #include "ClsDAO.h"
 #include "ClsMutex.h"
+#include "ErrorText.h"
 
 namespace dao {
 
@@ -16,6 +17,7 @@ struct Failure {
     int number = 0;
     int line = 0;
     QString description;
+    err::DbCause cause = err::DbCause::Busy;  // what the user is told of a write it stopped
 };
 
 constexpr int32_t kLockWaitMs = 10000;
@@ -76,6 +78,9 @@ std::unique_ptr<ClsRecordset> Snapshot(sqlite3* db, sqlite3_stmt* st, dao::Failu
 bool Exec(sqlite3* db, const char* sql, dao::Failure& f, int line);
 
 dao::Failure EngineFailure(sqlite3* db, int rc, int line);
+// Why the engine did not take a write, from its extended result code and the system's
+// error of its last file operation (0: none).
+err::DbCause CauseOf(int extendedRc, int systemErrno);
 
 // Offers our own SQL functions on the connection: the aggregate RowHash(value, ...).
 bool AddFunctions(sqlite3* db);

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <cstdint>
 
 // The error lines every procedure writes to the daily log when it traps a failure, and
 // the error numbers used for them (the numbers the programs have always logged).
@@ -25,10 +26,20 @@ enum Number : int {
     DbSyntax = 3075     // statement not accepted
 };
 
+// Why the database did not take a write, as the engine told it.
+enum class DbCause : uint8_t {
+    Busy,         // held by another program, or a refusal of its own (the log names it)
+    DiskFull,     // no room on its disk (or a file-size limit)
+    NotWritable,  // the file, its folder or its disk takes no write
+};
+
+// The cause as the user reads it, without a full stop: "The disk of the database is full".
+QString DbNotWritten(DbCause cause);
+
 // A write the database did not take, as the user reads it: what follows "nothing was"
 // (saved, deleted, ...).
-inline QString NotWritten(const QString& what) {
-    return "The database is busy or cannot be written; nothing was " + what + ".";
+inline QString NotWritten(const QString& what, DbCause cause = DbCause::Busy) {
+    return DbNotWritten(cause) + "; nothing was " + what + ".";
 }
 
 // "<Class>.<procedure>: Error <n> on line <l> (<description>)": date, settings and

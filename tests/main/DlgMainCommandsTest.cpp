@@ -261,7 +261,7 @@ TEST_F(DlgMainCommandsTest, AnExportIsWrittenWholeOrToldAndLeavesNoFile) {
         const FileSizeLimit limit(1024);
         dlg->mnuTransferExport_Click();
     }
-    ASSERT_EQ(messages.size(), 1);
+    ASSERT_EQ(messages.size(), 1) << qPrintable(messages.join("|"));
     EXPECT_TRUE(messages[0].startsWith("Warning!: Unable to export the bookings!\r\n\r\n" +
                                        exports.path() + "/"));
     EXPECT_TRUE(

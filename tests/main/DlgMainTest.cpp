@@ -16,6 +16,7 @@
 #include "ClsDAO.h"
 #include "ClsGroup.h"
 #include "ClsIni.h"
+#include "ClsLogging.h"
 #include "ComboBox.h"
 #include "ContextIDs.h"
 #include "DlgMain.h"
@@ -109,6 +110,55 @@ TEST_F(DlgMainTest, SettingsThatCannotBeStoredAreToldOnceAtTheStartAndLoggedOnce
                                     "goes on without storing them."});
     EXPECT_EQ(folder.logText().count("ERROR: ClsIni."), 1);
     EXPECT_EQ(ReadTestFile(file), before);
+}
+
+// A start that finds every value it would store stored already writes no setting: a
+// settings file that takes no write (read-only) is not told of at every start.
+TEST_F(DlgMainTest, AStartThatFindsItsSettingsStoredWritesNone) {
+    clinic(today());
+    ASSERT_TRUE(start());
+    QCoreApplication::processEvents();  // the first activation
+    dlg->Closing = true;
+    dlg->Timer1_Timer();  // the close path stores what it keeps
+    delete dlg;
+    dlg = nullptr;
+    const QString file = folder.file(folder.exeName() + ".ini");
+    const QByteArray before = ReadTestFile(file);
+    messages.clear();
+    {
+        const FileSizeLimit limit(before.size() - 1);  // no room for a new copy of the file
+        ASSERT_TRUE(start());
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(messages.filter("settings").isEmpty()) << qPrintable(messages.join("|"));
+    EXPECT_EQ(ReadTestFile(file), before);
+    EXPECT_EQ(dlg->CbGroup->currentText(), "Clinic");
+}
+
+// A log line that cannot be written (no room for it) is told once a run, after the work
+// that lost it, and never for a line lost while no command of the user's runs (a tick).
+TEST_F(DlgMainTest, ALogThatCannotBeWrittenIsToldOnceARunNeverFromATick) {
+    ASSERT_TRUE(start());
+    QCoreApplication::processEvents();
+    messages.clear();
+    auto settle = [] {
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    };
+    const FileSizeLimit limit(ReadTestFile(ClsLogging::TodaysFile()).size());
+    {
+        const ModMain::Unattended tick;
+        SharedObjects::Log().LogMsg("a line of a tick");
+    }
+    settle();
+    EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join("|"));
+    SharedObjects::Log().LogMsg("a line of a command");
+    EXPECT_TRUE(messages.isEmpty());  // not inside the work that lost it
+    settle();
+    SharedObjects::Log().LogMsg("another line of a command");
+    settle();
+    EXPECT_EQ(messages, QStringList{"Warning!: The daily log " + ClsLogging::TodaysFile() +
+                                    " cannot be written: the disk is full.\r\n\r\nThe program "
+                                    "goes on; what it cannot log is lost."});
 }
 
 // The warning says why, as the log does.

@@ -7,6 +7,7 @@
 #include "ClsLogging.h"
 #include "DbFixture.h"
 #include "ModMain.h"
+#include "MsgBox.h"
 
 namespace {
 
@@ -173,10 +174,8 @@ TEST_F(IntegrityCheckTest, KeysThatAreNoNumbersNeverWidenTheDelete) {
     EXPECT_EQ(ids("select BookingId from tblBookings order by 1"), QList<int64_t>({1, 2}));
     QStringList lines = passLines();
     lines.sort();
-    EXPECT_EQ(
-        lines,
-        QStringList({"IntegrityCheck: Delete GroupId = ",
-                     "IntegrityCheck: Delete GroupId = 1 or 1=1"}));
+    EXPECT_EQ(lines, QStringList({"IntegrityCheck: Delete GroupId = ",
+                                  "IntegrityCheck: Delete GroupId = 1 or 1=1"}));
     EXPECT_FALSE(folder.logText().contains("Error"));
 }
 
@@ -215,4 +214,31 @@ TEST_F(IntegrityCheckTest, ARequestDuringThePassRunsItOnceMoreAfterwards) {
     EXPECT_EQ(scalar("select count(*) from tblResources"), 0);
     EXPECT_EQ(passLines(), QStringList({"IntegrityCheck: Delete GroupId = 3",
                                         "IntegrityCheck: Delete GroupId = 6"}));
+}
+
+// A pass the disk has no room for (no file may grow past 1 KB: the first change's journal
+// finds none) tells the user who started it why, once; run without the user (a tick) it
+// tells nothing. The rows stay as they were.
+TEST_F(IntegrityCheckTest, APassOnAFullDiskTellsItsUserOnceThatTheDiskIsFull) {
+    seed({"insert into tblResources (GroupId, ResourceName) values (3, 'Lost')",
+          "insert into tblGroups (GroupName) values (null)"});
+    QStringList told;
+    plat::SetMsgBoxHook([&told](const QString& text, int, const QString& title) {
+        told << title + ": " + text;
+        return int(plat::vbOK);
+    });
+    {
+        const FileSizeLimit limit(1024);
+        {
+            const ModMain::Unattended tick;
+            ModMain::IntegrityCheck();
+        }
+        EXPECT_TRUE(told.isEmpty());
+        ModMain::IntegrityCheck();
+    }
+    plat::SetMsgBoxHook(nullptr);
+    EXPECT_EQ(told, QStringList{"Warning!: Unable to repair the database after the change!\r\n\r\n"
+                                "The disk of the database is full."});
+    EXPECT_EQ(scalar("select count(*) from tblResources"), 1);
+    EXPECT_EQ(scalar("select count(*) from tblGroups where GroupName is null"), 1);
 }

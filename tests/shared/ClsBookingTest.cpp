@@ -626,6 +626,26 @@ TEST_F(ClsBookingTest, ASaveOverAChangeAnotherWorkstationMadeSinceTheLoadIsRefus
     EXPECT_EQ(editor.finish(), 0);
 }
 
+// A save on a full disk (no file may grow past 1 KB: the change's journal finds no room)
+// says that the disk is full, not that the database is busy, and keeps the booking.
+TEST_F(ClsBookingTest, ASaveOnAFullDiskSaysTheDiskIsFull) {
+    const int32_t id = book(1, kDay, 600, 660);
+    ClsBooking rec;
+    ASSERT_EQ(rec.Load(id), Loaded::Row);
+    rec.setComments("mine");
+    {
+        const FileSizeLimit limit(1024);
+        EXPECT_EQ(rec.Save(), 0);
+    }
+    EXPECT_EQ(rec.LastRefusal(), ClsBooking::Refusal::Failed);
+    EXPECT_EQ(ClsBooking::RefusalText(rec.LastRefusal()),
+              "The disk of the database is full; nothing was saved.");
+    EXPECT_EQ(scalar(QString("select count(*) from tblBookings where BookingId = %1 and "
+                             "Comments = 'mine'")
+                         .arg(id)),
+              0);
+}
+
 // Another program holds the database locked all the while: the save says that the write
 // failed after one busy wait (10 s), without asking why and waiting again for each question.
 TEST_F(ClsBookingTest, ASaveTheLockedDatabaseCannotTakeSaysSoAfterOneBusyWait) {

@@ -237,6 +237,21 @@ TEST_F(ClsDAORestore, RestoresAWholeBackupFollowedByEmptyLinesWithoutAsking) {
     EXPECT_TRUE(host.asked.isEmpty());
 }
 
+// A restore the disk has no room for (no file may grow past 1 KB: the journal finds none)
+// is refused saying so, and leaves the database as it was.
+TEST_F(ClsDAORestore, ARestoreOnAFullDiskSaysTheDiskIsFullAndChangesNothing) {
+    seed();
+    ASSERT_EQ(dao().Backup(backupFile()), Saved::Done);
+    choose("20260301.txt", true);
+    const QStringList before = content();
+    {
+        const FileSizeLimit limit(1024);
+        EXPECT_FALSE(dao().Restore(backupFile()));
+    }
+    EXPECT_EQ(dao().LastRestore().refusal, "The disk of the database is full.");
+    EXPECT_EQ(content(), before);
+}
+
 TEST_F(ClsDAORestore, ABackupOfAnEmptyDatabaseLeavesTheDatabaseEmpty) {
     ASSERT_EQ(dao().Backup(backupFile()), Saved::Done);
     seed();
@@ -461,14 +476,12 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const QByteArray& g) { return withLines(g, "K~1~1~1\n", "K~1~1~1\n"); },
                 "is not a K line"},
         BadFile{"a Q line with a field too few",
-                [](const QByteArray& g) {
-                    return QByteArray(g).replace("~Ann~Ann's~~~\n", "~Ann~Ann's~~\n");
-                },
+                [](const QByteArray&
+                       g) { return QByteArray(g).replace("~Ann~Ann's~~~\n", "~Ann~Ann's~~\n"); },
                 "is not a Q line"},
         BadFile{"a Q line that disagrees with its line",
-                [](const QByteArray& g) {
-                    return QByteArray(g).replace("Q~Check%7Eup\n", "Q~Check%7Eout\n");
-                },
+                [](const QByteArray&
+                       g) { return QByteArray(g).replace("Q~Check%7Eup\n", "Q~Check%7Eout\n"); },
                 "is not a Q line"},
         BadFile{"a Q line twice",  // the second would put a "~" in a text written plainly
                 [](const QByteArray& g) {

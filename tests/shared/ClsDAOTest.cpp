@@ -3,6 +3,7 @@
 #include <linux/fs.h>
 #include <sqlite3.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 
 #include "ClsMutex.h"
 #include "DbFixture.h"
+#include "ErrorText.h"
 #include "UserSlots.h"
 
 namespace {
@@ -191,6 +193,80 @@ INSTANTIATE_TEST_SUITE_P(Files, ClsDAOOpenRefuses,
                                            Unusable::Damaged, Unusable::Truncated,
                                            Unusable::ForeignSchema),
                          [](const auto& info) { return unusableName(info.param); });
+
+// A workstation that may write only where the permission bits let it: opens the database
+// and books when told, saying what the user would be told of a booking not saved.
+ROSTIMA_CHILD(dao_plain_user) {
+    if (!ObeyFilePermissions()) return 2;
+    ClsDAO& dao = SharedObjects::DAO();
+    if (dao.DbOpen(args[0]) != 0) {
+        ChildSay("refused: " + dao.OpenFailure());
+        return 0;
+    }
+    ChildSay("open");
+    for (QString cmd = ChildHear(); cmd == "book"; cmd = ChildHear())
+        ChildSay(dao.SqlAction(kInsertBooking) ? "done"
+                                               : err::NotWritten("saved", dao.FailureCause()));
+    dao.DbClose();
+    return 0;
+}
+
+// Every change makes a journal beside the database: in a folder that takes no new file a
+// database is refused at its open, naming the folder, and one whose folder stops taking
+// files while it is open says that it cannot be written (not that it is busy).
+TEST_F(ClsDAOOpen, ADatabaseInAFolderThatCannotBeWrittenIsRefusedOrToldSo) {
+    const QString shared = folder.file("shared");
+    const QString db = shared + "/Rostima.mdb";
+    ASSERT_TRUE(QDir().mkdir(shared));
+    ASSERT_TRUE(ClsDAO::CreateDatabase(db));
+    struct Writable {
+        QByteArray folder;
+        void set(bool on) { chmod(folder.constData(), on ? 0755 : 0555); }
+        ~Writable() { set(true); }
+    } writable{QFile::encodeName(shared)};
+
+    ChildProcess working(folder, "dao_plain_user", {db});
+    ASSERT_EQ(working.readLine(), "open");
+    working.say("book");
+    EXPECT_EQ(working.readLine(), "done");
+    writable.set(false);
+    working.say("book");
+    EXPECT_EQ(working.readLine(), "The database cannot be written; nothing was saved.");
+    working.say("quit");
+    EXPECT_EQ(working.finish(), 0);
+
+    ChildProcess starting(folder, "dao_plain_user", {db});
+    EXPECT_EQ(starting.readLine(), "refused: The database cannot be written: its folder " + shared +
+                                       " cannot be written (Permission denied)");
+    EXPECT_EQ(starting.finish(), 0);
+}
+
+// A real full disk, where the system allows a small one to be mounted: the engine's "full"
+// is told as the disk being full, and the database keeps what it had.
+TEST_F(ClsDAOOpen, AFullDiskIsToldAsSuch) {
+    const QString disk = folder.file("disk");
+    ASSERT_TRUE(QDir().mkdir(disk));
+    if (mount("tmpfs", qPrintable(disk), "tmpfs", 0, "size=256k") != 0)
+        GTEST_SKIP() << "no small disk can be mounted here";
+    struct Unmount {
+        QString at;
+        ~Unmount() { umount2(qPrintable(at), MNT_DETACH); }
+    } unmount{disk};
+    const QString db = disk + "/Rostima.mdb";
+    ASSERT_TRUE(ClsDAO::CreateDatabase(db));
+    ASSERT_EQ(dao().DbOpen(db), 0);
+    const QString add = "insert into tblCustomers (CustomerName) values (?)";
+    int added = 0;
+    while (added < 1000 && dao().SqlAction(add, {QString(4000, 'x')})) ++added;
+    EXPECT_GT(added, 0);
+    EXPECT_LT(added, 1000);
+    EXPECT_EQ(dao().FailureCause(), err::DbCause::DiskFull);
+    EXPECT_EQ(err::NotWritten("saved", dao().FailureCause()),
+              "The disk of the database is full; nothing was saved.");
+    EXPECT_TRUE(folder.logText().contains("(database or disk is full)"));
+    EXPECT_EQ(scalar("select count(*) from tblCustomers"), added);
+    dao().DbClose();
+}
 
 using ClsDAOStatements = DbFixture;
 

@@ -173,3 +173,35 @@ TEST(ClsIni, AFileThatCannotBeReadIsNamedWithWhyOnceInTheLogAndAMissingOneIsNot)
                                      folder.file("RostimaShr.ini") + ": it is a folder"),
               1);
 }
+
+// A value already stored is not written again, so a file that takes no write (here no
+// room for a new copy of it) takes it without a failure and stays the same file; a value
+// that differs, or a key not there yet (even with an empty value), is written.
+TEST(ClsIni, AValueAlreadyStoredIsNotWrittenAgain) {
+    TempProgramFolder folder;
+    ClsIni ini;
+    ini.setIniFile(folder.file("a.ini"));
+    ASSERT_FALSE(ini.WriteValue("Config", "DbName", "/x/Rostima.mdb").Failed());
+    ASSERT_FALSE(ini.WriteValue("Config", "Empty", "").Failed());
+    const struct {
+        const char* name;
+        const char* section;
+        const char* key;
+        QString value;
+        bool written;
+    } cases[] = {
+        {"the same value", "Config", "DbName", "/x/Rostima.mdb", false},
+        {"the same empty value", "Config", "Empty", "", false},
+        {"the same value, the key in another case", "config", "DBNAME", "/x/Rostima.mdb", false},
+        {"another value", "Config", "DbName", "/y/Rostima.mdb", true},
+        {"an empty value of a key not there", "Config", "New", "", true},
+        {"the value under another section", "Other", "DbName", "/x/Rostima.mdb", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray before = ReadTestFile(folder.file("a.ini"));
+        const FileSizeLimit limit(1);
+        EXPECT_EQ(ini.WriteValue(c.section, c.key, c.value).Failed(), c.written);
+        EXPECT_EQ(ReadTestFile(folder.file("a.ini")), before);
+    }
+}

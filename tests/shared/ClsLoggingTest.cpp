@@ -23,9 +23,8 @@ TEST(ClsLogging, LinesCarryTimeAndTheHandleAsEightUpperCaseHexDigits) {
     EXPECT_TRUE(QRegularExpression("^\\d{6} 00001A2B after$").match(lines[1]).hasMatch());
     EXPECT_TRUE(QRegularExpression("^\\d{6} FFFFFFFE two$").match(lines[2]).hasMatch());
     EXPECT_EQ(lines[3], "lines");
-    EXPECT_EQ(ClsLogging::TodaysFile(), folder.file("Error" +
-                                                    QDate::currentDate().toString("yyyyMMdd") +
-                                                    ".txt"));
+    EXPECT_EQ(ClsLogging::TodaysFile(),
+              folder.file("Error" + QDate::currentDate().toString("yyyyMMdd") + ".txt"));
 }
 
 // A program of its own name (so its log lock is its own), writing a burst of long lines
@@ -72,6 +71,28 @@ TEST(ClsLogging, ALineIsDroppedWhenTheLogLockStaysTaken) {
     log.LogMsg("kept");
     EXPECT_FALSE(folder.logText().contains("lost"));
     EXPECT_TRUE(folder.logText().contains("kept"));
+}
+
+// On a full disk (here a size limit in the middle of a line) the line is lost whole: the
+// file holds only whole lines, the next one is not glued to a piece, and the program hears
+// of the lost line with the file and why.
+TEST(ClsLogging, ALineTheDiskHasNoRoomForIsLostWholeAndReported) {
+    TempProgramFolder folder;
+    ClsLogging log;
+    QList<ClsLogging::Failed> failed;
+    log.setOnFailure([&](const ClsLogging::Failed& why) { failed << why; });
+    log.LogMsg("first");
+    {
+        const FileSizeLimit limit(ReadTestFile(ClsLogging::TodaysFile()).size() + 30);
+        log.LogMsg("a line longer than the thirty bytes that are left on the disk");
+        log.LogMsg("short");  // fits
+    }
+    log.LogMsg("last");
+    QStringList lines = folder.logText().split('\n');
+    for (QString& line : lines) line = line.section(' ', 2);
+    EXPECT_EQ(lines, (QStringList{"first", "short", "last", ""}));
+    ASSERT_EQ(failed.size(), 1);
+    EXPECT_EQ(failed[0].Text(), ClsLogging::TodaysFile() + " cannot be written: the disk is full");
 }
 
 TEST(ClsLogging, AFolderThatCannotBeWrittenLosesTheLineQuietly) {
