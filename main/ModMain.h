@@ -58,7 +58,9 @@ void NotRead(const QString& heading, const QString& what);
 // when that held a click or a key, ends with this paragraph.
 extern const char* const kNotCarriedOut;
 
-// While one lives, nothing is told: the work runs without the user (a tick, a timer).
+// While one lives, nothing is told: the work runs without the user (a tick, a timer). A
+// failure of the database it meets ends with it (see ClsDAO::Failing): nobody was told,
+// and whatever the user does next waits for the database afresh.
 class Unattended {
 public:
     Unattended();
@@ -66,6 +68,9 @@ public:
     Unattended(const Unattended&) = delete;
     Unattended& operator=(const Unattended&) = delete;
     static bool Active();
+
+private:
+    bool m_failingBefore;  // a spell of failures ran already when it began
 };
 // A window the user opened runs its first activation once it is up, from the event loop
 // after the work under way has ended: what the activation cannot read is told.
