@@ -1,5 +1,8 @@
 #pragma once
 #include <QAbstractNativeEventFilter>
+#include <QtGlobal>
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -7,7 +10,8 @@
 // Qt does not count as input: it would run them, and the drop, inside work that lets only
 // the window repaint. While work repaints, this takes them off as they come and sends each
 // back to its window once that step is over, so they queue behind what came meanwhile and
-// run, in their order, once the work has ended.
+// run once the work has ended, in the order they first came (one that comes back ahead of
+// an earlier one is sent back again behind it).
 namespace plat {
 
 class X11DropHold : public QAbstractNativeEventFilter {
@@ -32,12 +36,20 @@ public:
 
 private:
     struct Display;
+    // One drag message, numbered in the order it first came.
+    struct Message {
+        quint64 order;
+        std::array<char, 32> bytes;
+    };
     explicit X11DropHold(std::unique_ptr<Display> display);
+    bool comesNow(quint64 order, uint32_t window) const;
     void sendBack();
 
     std::unique_ptr<Display> m_display;
-    std::vector<std::vector<char>> m_held;  // whole client messages, in their order
-    int m_holding = 0;                      // Holding scopes open
+    std::vector<Message> m_held;      // taken off, to be sent back
+    std::vector<Message> m_sent;      // sent back, not come again yet
+    quint64 m_arrived = 0;            // drag messages come from the other program
+    int m_holding = 0;                // Holding scopes open
 };
 
 }  // namespace plat
