@@ -67,10 +67,6 @@ int letGoOfHeldPress() {
         lettingGo = false;
     }
     held = {};
-    // One held by a key, or pressed without the window system, is let up as well.
-    for (QWidget* widget : QApplication::allWidgets())
-        if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->isDown())
-            button->setDown(false);
     return buttons;
 }
 

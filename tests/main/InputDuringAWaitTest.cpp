@@ -178,30 +178,44 @@ TEST_F(InputDuringAWait, ASearchClickedWhileTheDayStepWaitsIsTakenOffAndTheMessa
 }
 
 // Under a lock, each command the user starts waits for the database afresh and is told,
-// whatever failed before it in the same spell and however it was started: a click, or a
-// menu entry's shortcut, which no press precedes. The View menu keeps its tick on the time
-// scale the chart still shows.
+// whatever failed before it in the same spell and however it was started: a click, a menu
+// entry's shortcut, which no press precedes, or a release that completes a click pressed
+// before the tick failed in the background. The View menu keeps its tick on the time scale
+// the chart still shows.
 TEST_F(InputDuringAWait, EveryCommandTheUserStartsUnderALockIsToldOnceAfterItsOwnWait) {
     QAction* days = dlg->findChild<QActionGroup*>()->actions().value(1);
     ASSERT_EQ(days->text(), "&Days");
     const HeldByAnother held(folder);
     const struct {
         const char* what;
+        std::function<void()> before;  // not timed
         std::function<void()> start;
         QString told;
     } cases[] = {
-        {"the day's arrow clicked",
+        {"the day's arrow clicked", [] {},
          [&] { QTest::mouseClick(dlg->SpinDate->findChild<QWidget*>("forward"), Qt::LeftButton); },
          notDone("Unable to show the date chosen!", "changed")},
-        {"View, Days by its shortcut",
+        {"View, Days by its shortcut", [] {},
          [&] {
              QShortcutEvent shortcut(QKeySequence("Alt+D"), 0);
              QCoreApplication::sendEvent(days, &shortcut);
          },
          notDone("Unable to change the time scale!", "changed")},
+        {"Write let go after the tick failed",
+         [&] {
+             QueuedInput::Press(toolButton("Write"));
+             QueuedInput::RunAll();
+             dlg->Timer1_Timer();
+         },
+         [&] {
+             QueuedInput::Release(toolButton("Write"));
+             QueuedInput::RunAll();
+         },
+         notDone("Unable to open the booking editor!", "opened")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        c.before();
         messages.clear();
         QElapsedTimer clock;
         clock.start();
@@ -214,27 +228,51 @@ TEST_F(InputDuringAWait, EveryCommandTheUserStartsUnderALockIsToldOnceAfterItsOw
     EXPECT_EQ(days->actionGroup()->checkedAction()->text(), "&Hours");
 }
 
-// The day's arrow, held down as the chart waited for the database and let go during the
-// wait: the release is taken off with the rest, and the arrow is up after the message
-// instead of stepping the days on its own until it is clicked again.
-TEST_F(InputDuringAWait, AnArrowLetGoDuringTheWaitIsUpAfterTheMessageAndStepsNoMore) {
+// The day's arrow, held down as the chart waits for the database: its first repeat waits
+// and fails. Let go during the wait (the release is taken off with the rest) or while the
+// message is up (the release goes to the window the message blocks), the arrow is drawn up
+// once the message shows, which says that the held press was not carried out; no step
+// follows, and once the other program has let go the days do not run on by themselves.
+TEST_F(InputDuringAWait, AnArrowHeldThroughAFailedWaitIsLetUpByTheMessageAndStepsNoMore) {
     auto* forward = dlg->SpinDate->findChild<QAbstractButton*>("forward");
-    QTest::mousePress(forward, Qt::LeftButton);
-    ASSERT_TRUE(forward->isDown());
-    ClsDAO::setWaitStepForTest([&, posted = false]() mutable {
-        if (!std::exchange(posted, true)) QueuedInput::Release(*forward);
-    });
-    {
-        const HeldByAnother held(folder);
-        dlg->SpinDate_Click(1);  // the step the arrow's repeat makes
+    plat::SetMsgBoxHook(nullptr);
+    for (const bool letGoDuringTheWait : {true, false}) {
+        SCOPED_TRACE(letGoDuringTheWait ? "let go during the wait" : "let go at the message");
+        const qsizetype stepsBefore = folder.logText().count("Error in DlgMain.ShowResources");
+        QStringList told;
+        bool arrowUp = false;  // when the message showed
+        QTimer user;  // the user at the message: lets go of the mouse if still down, then OK
+        QObject::connect(&user, &QTimer::timeout, [&, released = false]() mutable {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            if (!std::exchange(released, true)) {
+                arrowUp = !forward->isDown();
+                if (!letGoDuringTheWait) QueuedInput::Release(*forward);
+                return;
+            }
+            told << box->text();
+            box->accept();
+        });
+        user.start(50);
+        ClsDAO::setWaitStepForTest([&, steps = 0]() mutable {
+            if (steps++ == 0 && letGoDuringTheWait) QueuedInput::Release(*forward);
+        });
+        std::optional<HeldByAnother> held(std::in_place, folder);
+        QueuedInput::Press(*forward);
+        QueuedInput::RunAll();
+        ASSERT_TRUE(forward->isDown());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, 5000));  // its repeat
+        ClsDAO::setWaitStepForTest(nullptr);
+        held.reset();
+        QTest::qWait(800);  // the arrow's repeat would step a day every 100 ms
+        QueuedInput::RunAll();
+        EXPECT_EQ(told, QStringList{notDone("Unable to show the date chosen!", "changed") +
+                                    "\r\n\r\n" + ModMain::kNotCarriedOut});
+        EXPECT_TRUE(arrowUp);
+        EXPECT_FALSE(forward->isDown());
+        EXPECT_EQ(folder.logText().count("Error in DlgMain.ShowResources") - stepsBefore, 1);
+        EXPECT_EQ(dlg->CurrentDate(), kDay);
     }
-    ClsDAO::setWaitStepForTest(nullptr);
-    EXPECT_EQ(messages, QStringList{"Warning!: " +
-                                    notDone("Unable to show the date chosen!", "changed")});
-    EXPECT_FALSE(forward->isDown());
-    EXPECT_EQ(folder.logText().count("Error in DlgMain.ShowResources"), 1);  // one step tried
-    QTest::qWait(800);  // the arrow's repeat would step a day every 100 ms
-    EXPECT_EQ(dlg->CurrentDate(), kDay);
 }
 
 namespace {
