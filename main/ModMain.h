@@ -55,7 +55,8 @@ extern const char* const kNotRead;
 void NotRead(const QString& heading, const QString& what);
 // Every message box first takes the user's input still queued off the queue, unrun (its
 // own loop would drop a click on the windows it blocks, and a key could answer it), and
-// when that held a click or a key, ends with this paragraph.
+// lets up a button held down (it would click or repeat behind the box); when that held a
+// click, a key or a button held down, the box ends with this paragraph.
 extern const char* const kNotCarriedOut;
 
 // While one lives, nothing is told: the work runs without the user (a tick, a timer). A

@@ -1,11 +1,12 @@
 #include "X11DropHold.h"
 
+#include <xcb/xcb.h>
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <xcb/xcb.h>
 
 namespace plat {
 
@@ -60,7 +61,10 @@ bool X11DropHold::nativeEventFilter(const QByteArray& eventType, void* message, 
     const auto* client = static_cast<const xcb_client_message_event_t*>(message);
     const auto& drag = m_display->dragMessages;
     if (std::find(drag.begin(), drag.end(), client->type) == drag.end()) return false;
-    if (m_holding == 0 && m_held.empty() && m_sent.empty()) return false;  // the usual case
+    // The moves of a drag are answered during work too (whether a drop is welcome, which the
+    // other program waits for before it lets the user drop); the drop waits for the work.
+    const bool isDrop = client->type == drag[3];
+    if (m_held.empty() && m_sent.empty() && (m_holding == 0 || !isDrop)) return false;
     Message m{0, {}};
     std::memcpy(m.bytes.data(), message, m.bytes.size());
     // One sent back keeps its place; the type byte and the sequence number are the server's.
@@ -74,7 +78,7 @@ bool X11DropHold::nativeEventFilter(const QByteArray& eventType, void* message, 
     } else {
         m.order = ++m_arrived;
     }
-    if (m_holding == 0 && comesNow(m.order, client->window)) return false;
+    if ((m_holding == 0 || !isDrop) && comesNow(m.order, client->window)) return false;
     m_held.push_back(m);
     // Sent back from here only after the work: during it, one would come again at once.
     if (m_holding == 0 && m_sent.empty()) sendBack();

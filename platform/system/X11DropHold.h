@@ -6,12 +6,14 @@
 #include <memory>
 #include <vector>
 
-// A drag from another program's window reaches an X11 program as client messages, which
-// Qt does not count as input: it would run them, and the drop, inside work that lets only
-// the window repaint. While work repaints, this takes them off as they come and sends each
-// back to its window once that step is over, so they queue behind what came meanwhile and
-// run once the work has ended, in the order they first came (one that comes back ahead of
-// an earlier one is sent back again behind it).
+// A drop from another program's window reaches an X11 program as a client message, which
+// Qt does not count as input: it would run the drop inside work that lets only the window
+// repaint. While work repaints, this takes the drop off as it comes and sends it back to
+// its window once that step is over, so it queues behind what came meanwhile and runs once
+// the work has ended. The drag's moves over the window are answered meanwhile, as repaints
+// are (they say only whether a drop is welcome, and the other program lets the user drop
+// only once told); a message that comes after a drop waits with it, and all run in the
+// order they first came (one that comes back ahead of an earlier one is sent back again).
 namespace plat {
 
 class X11DropHold : public QAbstractNativeEventFilter {
@@ -46,10 +48,10 @@ private:
     void sendBack();
 
     std::unique_ptr<Display> m_display;
-    std::vector<Message> m_held;      // taken off, to be sent back
-    std::vector<Message> m_sent;      // sent back, not come again yet
-    quint64 m_arrived = 0;            // drag messages come from the other program
-    int m_holding = 0;                // Holding scopes open
+    std::vector<Message> m_held;  // taken off, to be sent back
+    std::vector<Message> m_sent;  // sent back, not come again yet
+    quint64 m_arrived = 0;        // drag messages come from the other program
+    int m_holding = 0;            // Holding scopes open
 };
 
 }  // namespace plat

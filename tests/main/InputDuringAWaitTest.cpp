@@ -17,9 +17,9 @@
 
 #include "ComboBox.h"
 #include "KeyedToolbar.h"
-#include "QueuedInput.h"
 #include "Nudgel.h"
 #include "Plexaro.h"
+#include "QueuedInput.h"
 #include "booking/DlgApptFixture.h"
 
 namespace {
@@ -88,8 +88,7 @@ TEST_F(InputDuringAWait, RunsAfterAWaitThatEndsQuietlyAndIsTakenOffAndToldBefore
                  QueuedInput::Key(d.window, key);
          },
          "a= b= go=0 list=three do=0"},
-        {"the wheel turned over the list",
-         [](Desk& d) { QueuedInput::Wheel(*d.list, -1); },
+        {"the wheel turned over the list", [](Desk& d) { QueuedInput::Wheel(*d.list, -1); },
          "a= b= go=0 list=two do=0"},
         {"a shortcut",
          [](Desk& d) { QueuedInput::Key(d.window, Qt::Key_D, "", Qt::ControlModifier); },
@@ -167,8 +166,8 @@ TEST_F(InputDuringAWait, ASearchClickedWhileTheDayStepWaitsIsTakenOffAndTheMessa
         dlg->SpinDate->press(plat::Nudgel::Arrow::Forward);
     }
     ClsDAO::setWaitStepForTest(nullptr);
-    EXPECT_EQ(told, QStringList{notDone("Unable to show the date chosen!", "changed") +
-                                "\r\n\r\n" + ModMain::kNotCarriedOut});
+    EXPECT_EQ(told, QStringList{notDone("Unable to show the date chosen!", "changed") + "\r\n\r\n" +
+                                ModMain::kNotCarriedOut});
     EXPECT_EQ(dlg->CurrentDate(), kDay);
     ASSERT_FALSE(pointer.isEmpty());
     EXPECT_EQ(pointer.count("wait"), pointer.size());
@@ -304,7 +303,8 @@ struct LetGoDuringTheWait {
 // group pick opens on the new day and group. One asked for during a template save is taken
 // off by the message that the file is written, which says so: it never opens inside.
 TEST_F(InputDuringAWait, WriteClickedWhileACommandWorksOpensTheEditorOnceTheCommandHasEnded) {
-    sql({"insert into tblGroups (GroupName, DayStart, DayEnd, Interval) "
+    sql(
+        {"insert into tblGroups (GroupName, DayStart, DayEnd, Interval) "
          "values ('Annex', 480, 1020, 15)"});
     for (int r = 0; r < 40; ++r)
         sql({QString("insert into tblResources (GroupId, ResourceName, MinTime, MaxTime, "
@@ -330,7 +330,8 @@ TEST_F(InputDuringAWait, WriteClickedWhileACommandWorksOpensTheEditorOnceTheComm
     } cases[] = {
         {"a day step waiting for the database",
          [&] {
-             const LetGoDuringTheWait wait(folder, [&] { QueuedInput::Click(toolButton("Write")); });
+             const LetGoDuringTheWait wait(folder,
+                                           [&] { QueuedInput::Click(toolButton("Write")); });
              QTest::mouseClick(&forwardArrow(*dlg->SpinDate), Qt::LeftButton);
          },
          "1 Anna after "},
@@ -342,7 +343,8 @@ TEST_F(InputDuringAWait, WriteClickedWhileACommandWorksOpensTheEditorOnceTheComm
          "1 Room 00 after "},
         {"a template save waiting for the database",
          [&] {
-             const LetGoDuringTheWait wait(folder, [&] { QueuedInput::Click(toolButton("Write")); });
+             const LetGoDuringTheWait wait(folder,
+                                           [&] { QueuedInput::Click(toolButton("Write")); });
              dlg->mnuResourceSaveTemplate_Click();
              EXPECT_TRUE(QFile(groupsFile).exists());
              EXPECT_EQ(messages, QStringList{QString("Saved!: Group saved!\r\n\r\n") +
@@ -366,8 +368,9 @@ TEST_F(InputDuringAWait, WriteClickedWhileACommandWorksOpensTheEditorOnceTheComm
 TEST_F(InputDuringAWait, TheCloseBoxPressedDuringABackupWaitsForItAndTheMessageSaysSo) {
     QStringList rows;
     for (int b = 0; b < 300; ++b)
-        rows << QString("insert into tblBookings (TaskId, BookingDate, BookingStart, BookingEnd, "
-                        "CustomerId, ResourceId, RepeatId) values (1, %1, 540, 600, 1, 1, 0)")
+        rows << QString(
+                    "insert into tblBookings (TaskId, BookingDate, BookingStart, BookingEnd, "
+                    "CustomerId, ResourceId, RepeatId) values (1, %1, 540, 600, 1, 1, 0)")
                     .arg(kDay + b);
     sql(rows);
     messages.clear();

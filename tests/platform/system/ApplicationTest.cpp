@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -13,7 +14,6 @@
 #include <cstring>
 #include <future>
 #include <thread>
-#include <xcb/xcb.h>
 
 #include "Application.h"
 #include "MsgBox.h"
@@ -166,7 +166,7 @@ TEST(InputRule, ADropFromAnotherProgramDuringWorkRunsOnceTheWorkHasEndedAsAComma
     ChildProcess child(folder, "drop_during_work");
     qputenv("QT_QPA_PLATFORM", platform);
     qputenv("DISPLAY", was);
-    EXPECT_EQ(child.readLine(), QString("after work as a command"));
+    EXPECT_EQ(child.readLine().toStdString(), "after work as a command");
     EXPECT_EQ(child.finish(), 0);
     display.terminate();
     display.waitForFinished(5000);
