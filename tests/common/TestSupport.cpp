@@ -1,8 +1,8 @@
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
-#include <linux/capability.h>
 #include <sqlite3.h>
+#include <linux/capability.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -76,7 +76,9 @@ bool ObeyFilePermissions() {
     return syscall(SYS_capset, &header, data) == 0;
 }
 
-void ChildSay(const QString& line) { std::cout << line.toStdString() << std::endl; }
+void ChildSay(const QString& line) {
+    std::cout << line.toStdString() << std::endl;
+}
 
 QString ChildHear() {
     std::string line;

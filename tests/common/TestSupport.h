@@ -33,8 +33,8 @@ private:
 // ChildProcess. It reads commands on stdin and answers on stdout, a line each.
 using ChildMain = std::function<int(const QStringList& args)>;
 bool RegisterChild(const char* name, ChildMain fn);
-#define ROSTIMA_CHILD(name)                                                   \
-    static int name##_child(const QStringList& args);                         \
+#define ROSTIMA_CHILD(name)                                        \
+    static int name##_child(const QStringList& args);              \
     static const bool name##_registered = RegisterChild(#name, name##_child); \
     static int name##_child([[maybe_unused]] const QStringList& args)
 
@@ -44,7 +44,7 @@ void ChildSay(const QString& line);  // one line to the parent, flushed
 // would, also when it runs as root (which may otherwise read and write anything). False
 // when that could not be had.
 bool ObeyFilePermissions();
-QString ChildHear();  // the next line from the parent ("" at end)
+QString ChildHear();                 // the next line from the parent ("" at end)
 
 class ChildProcess {
 public:
