@@ -40,10 +40,11 @@ bool lettingGo = false;  // the release that lets a held press go is on its way
 
 void noteDelivered(const QObject& receiver, const QEvent& event) {
     if (!receiver.isWindowType() || !event.spontaneous()) return;  // one note per input
-    const auto& mouse = static_cast<const QMouseEvent&>(event);
     if (event.type() == QEvent::MouseButtonPress)
-        held = {static_cast<QWindow*>(const_cast<QObject*>(&receiver)), mouse.button()};
-    else if (event.type() == QEvent::MouseButtonRelease && mouse.buttons() == Qt::NoButton)
+        held = {static_cast<QWindow*>(const_cast<QObject*>(&receiver)),
+                static_cast<const QMouseEvent&>(event).button()};
+    else if (event.type() == QEvent::MouseButtonRelease &&
+             static_cast<const QMouseEvent&>(event).buttons() == Qt::NoButton)
         held = {};
 }
 
