@@ -193,8 +193,13 @@ void tellCommand(const QString& heading, const QString& why, bool always) {
 }
 }  // namespace
 
-Unattended::Unattended() { ++unattended; }
-Unattended::~Unattended() { --unattended; }
+Unattended::Unattended() : m_failingBefore(SharedObjects::DAO().Failing()) { ++unattended; }
+Unattended::~Unattended() {
+    --unattended;
+    // A spell it began would make the user's next read fail at once, untold, also one that
+    // a press began before this work and its release completes after it.
+    if (!m_failingBefore && SharedObjects::DAO().Failing()) SharedObjects::DAO().WaitAgain();
+}
 bool Unattended::Active() { return unattended > 0; }
 
 void ActivateLater(QObject& window, std::function<void()> activate) {

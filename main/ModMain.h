@@ -65,10 +65,13 @@ extern const char* const kNotRead;
 void NotRead(const QString& heading, const QString& what);
 // Every message box first takes the user's input still queued off the queue, unrun (its
 // own loop would drop a click on the windows it blocks, and a key could answer it), and
-// when that held a click or a key, ends with this paragraph.
+// lets up a button held down (it would click or repeat behind the box); when that held a
+// click, a key or a button held down, the box ends with this paragraph.
 extern const char* const kNotCarriedOut;
 
-// While one lives, nothing is told: the work runs without the user (a tick, a timer).
+// While one lives, nothing is told: the work runs without the user (a tick, a timer). A
+// failure of the database it meets ends with it (see ClsDAO::Failing): nobody was told,
+// and whatever the user does next waits for the database afresh.
 class Unattended {
 public:
     Unattended();
@@ -76,6 +79,9 @@ public:
     Unattended(const Unattended&) = delete;
     Unattended& operator=(const Unattended&) = delete;
     static bool Active();
+
+private:
+    bool m_failingBefore;  // a spell of failures ran already when it began
 };
 // A window the user opened runs its first activation once it is up, from the event loop
 // after the work under way has ended: what the activation cannot read is told.

@@ -1,7 +1,15 @@
 #include "Application.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QThread>
+#include <QWindow>
+#include <memory>
+
+#include "X11DropHold.h"
 
 namespace plat {
 namespace {
@@ -10,16 +18,70 @@ Application::AroundInput& around() {
     return a;
 }
 
-// While TakeOffQueuedInput runs: what it took (nested boxes count on with the outer one).
+// While TakeOffQueuedInput runs: what it took (nested boxes count on with the outer one)
+// and the event-loop level it takes at (a box's loop, begun inside, runs deeper).
 struct TakingOff {
     int depth = 0;
     int starts = 0;
-    int releases = 0;
+    int level = 0;
 };
 TakingOff taking;
+
+int loopLevel() { return QThread::currentThread()->loopLevel(); }
+
+// The window that had the last press of a mouse button delivered and not yet its release:
+// Qt's widgets hold that button down (and have the pointer) until a release reaches them.
+struct HeldPress {
+    QPointer<QWindow> window;
+    Qt::MouseButton button = Qt::NoButton;
+};
+HeldPress held;
+bool lettingGo = false;  // the release that lets a held press go is on its way
+
+void noteDelivered(const QObject& receiver, const QEvent& event) {
+    if (!receiver.isWindowType() || !event.spontaneous()) return;  // one note per input
+    if (event.type() == QEvent::MouseButtonPress)
+        held = {static_cast<QWindow*>(const_cast<QObject*>(&receiver)),
+                static_cast<const QMouseEvent&>(event).button()};
+    else if (event.type() == QEvent::MouseButtonRelease &&
+             static_cast<const QMouseEvent&>(event).buttons() == Qt::NoButton)
+        held = {};
+}
+
+// Lets go of the press the windows still hold, whatever became of its release (taken off,
+// or yet to come to a window the box blocks, which drops it). Returns the buttons that
+// were held down: each would have clicked, or gone on repeating, without the user.
+int letGoOfHeldPress() {
+    int buttons = 0;
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->isDown())
+            ++buttons;
+    if (QWindow* window = held.window) {
+        // A release far outside every control completes nothing; it reaches the control
+        // that has the pointer, which lets go (a button is drawn up and stops repeating).
+        const QPointF outside(-100000, -100000);
+        QMouseEvent release(QEvent::MouseButtonRelease, outside, outside,
+                            window->mapToGlobal(outside), held.button, Qt::NoButton,
+                            QGuiApplication::keyboardModifiers());
+        lettingGo = true;
+        QCoreApplication::sendEvent(window, &release);
+        lettingGo = false;
+    }
+    held = {};
+    return buttons;
+}
+
+std::unique_ptr<X11DropHold>& dropHold() {
+    static std::unique_ptr<X11DropHold> hold;
+    return hold;
+}
 }  // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    dropHold() = X11DropHold::ForThisDisplay();
+}
+
+Application::~Application() { dropHold().reset(); }
 
 void Application::SetAroundInput(AroundInput a) { around() = std::move(a); }
 
@@ -30,10 +92,10 @@ Application::Input Application::KindOf(const QEvent& event) {
         case QEvent::KeyPress:
         case QEvent::Wheel:
         case QEvent::ContextMenu:
-        case QEvent::Drop:
         case QEvent::Close:  // the close box; a window the program closes is let be
             return event.spontaneous() ? Input::Starts : Input::None;
         case QEvent::Shortcut:  // sent by Qt from the key press it matched, never spontaneous
+        case QEvent::Drop:      // sent by Qt from the window system's drop; the program sends none
             return Input::Starts;
         case QEvent::MouseButtonRelease:
         case QEvent::KeyRelease:
@@ -44,34 +106,43 @@ Application::Input Application::KindOf(const QEvent& event) {
     }
 }
 
+void Application::RunWindowEventsOnly() {
+    {
+        const X11DropHold::Holding holding(dropHold().get());
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::X11ExcludeTimers);
+    }
+    // Qt's glib dispatcher looks at the window system's queue again only once woken: the
+    // input held back here would wait for the next event from outside.
+    if (QAbstractEventDispatcher* dispatcher = QCoreApplication::eventDispatcher())
+        dispatcher->wakeUp();
+}
+
 int Application::TakeOffQueuedInput() {
     if (!QCoreApplication::instance()) return 0;
     const TakingOff outer = taking;
-    taking = {outer.depth + 1, 0, 0};
+    taking = {outer.depth + 1, 0, loopLevel()};
     // A windowing system may hand its queue over in steps (X11 first turns its events into
     // Qt's own, then delivers those): run until a pass takes nothing more.
-    for (int before = -1, pass = 0; pass < 8 && taking.starts + taking.releases != before;
-         ++pass) {
-        before = taking.starts + taking.releases;
+    for (int before = -1, pass = 0; pass < 8 && taking.starts != before; ++pass) {
+        before = taking.starts;
         QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers, 20);
     }
-    const TakingOff mine = taking;
-    taking = {outer.depth, outer.starts + mine.starts, outer.releases + mine.releases};
-    if (mine.releases > 0)
-        for (QWidget* widget : QApplication::allWidgets())
-            if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->isDown())
-                button->setDown(false);
-    return mine.starts;
+    const int mine = taking.starts + letGoOfHeldPress();
+    taking = {outer.depth, outer.starts + mine, outer.level};
+    return mine;
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     const Input kind = KindOf(*event);
     if (kind == Input::None) return QApplication::notify(receiver, event);
-    if (taking.depth > 0) {
+    // Taken off: the input of the queue as it was. An event loop begun inside the take-off
+    // (a box opened by what ran meanwhile) runs deeper, and its input is its own.
+    if (taking.depth > 0 && !lettingGo && loopLevel() <= taking.level) {
         if (kind == Input::Starts) ++taking.starts;
-        if (event->type() == QEvent::MouseButtonRelease) ++taking.releases;
         return true;
     }
+    noteDelivered(*receiver, *event);
     if (kind == Input::Follows || !around()) return QApplication::notify(receiver, event);
     return around()([&] { return QApplication::notify(receiver, event); });
 }

@@ -5,17 +5,20 @@
 // Stand-in for the forms runtime's application object as the one that delivers the user's
 // input. It holds the one list of what counts as the user's input, runs the delivery of
 // each input that starts something inside a step the program registers (so that the
-// program knows what runs as a command of its user's, while it runs), and takes the input
-// still queued off the queue, unrun, when the program asks.
+// program knows what runs as a command of its user's, while it runs), lets work under way
+// repaint the windows with every input held, and takes the input still queued off the
+// queue, unrun, when the program asks.
 namespace plat {
 
 class Application : public QApplication {
 public:
     Application(int& argc, char** argv);
+    ~Application() override;
 
     // What an event is to the user. Starts: a press, a double-click, a key, a turn of the
-    // wheel, a shortcut, a context menu, a drop or the close box. Follows: what goes on
-    // with input started before, a release of a mouse button or a key (the release that
+    // wheel, a shortcut, a context menu, a drop (also one from another program's window,
+    // which the platform delivers as sent) or the close box. Follows: what goes on with
+    // input started before, a release of a mouse button or a key (the release that
     // completes a click belongs to its press) or a move of the mouse. None: anything else,
     // also a close the program asks for itself.
     enum class Input { None, Starts, Follows };
@@ -27,11 +30,19 @@ public:
     using AroundInput = std::function<bool(const Deliver& deliver)>;
     static void SetAroundInput(AroundInput around);
 
+    // The step of work under way (a wait, a load, a backup): the windows repaint and answer
+    // the window manager, and nothing else runs. The user's input, a drag from another
+    // program's window with it, waits in the queue, and so do the program's timers; both
+    // run once the work has ended, in the order made.
+    static void RunWindowEventsOnly();
+
     // Takes every input of the user's still queued off the queue, unrun, and lets nothing
     // else run meanwhile but the window's own events (no timer, no input): the step before
-    // a message box, whose own loop would run them. Returns how many of the inputs taken
-    // would have started something. A button held down by a press whose release was taken
-    // is let up, so that one that repeats stops.
+    // a message box, whose own loop would run them. A window that opens meanwhile with an
+    // event loop of its own (a message box) gets its input: only the queue as it was is
+    // taken. A press still held is let go, so that nothing it holds down (a button that
+    // repeats, a scroll bar's arrow) goes on behind the box. Returns how many of the
+    // inputs taken would have started something, each button held down counted as one.
     static int TakeOffQueuedInput();
 
     bool notify(QObject* receiver, QEvent* event) override;

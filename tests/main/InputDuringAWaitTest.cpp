@@ -17,9 +17,9 @@
 
 #include "ComboBox.h"
 #include "KeyedToolbar.h"
-#include "QueuedInput.h"
 #include "Nudgel.h"
 #include "Plexaro.h"
+#include "QueuedInput.h"
 #include "booking/DlgApptFixture.h"
 
 namespace {
@@ -88,8 +88,7 @@ TEST_F(InputDuringAWait, RunsAfterAWaitThatEndsQuietlyAndIsTakenOffAndToldBefore
                  QueuedInput::Key(d.window, key);
          },
          "a= b= go=0 list=three do=0"},
-        {"the wheel turned over the list",
-         [](Desk& d) { QueuedInput::Wheel(*d.list, -1); },
+        {"the wheel turned over the list", [](Desk& d) { QueuedInput::Wheel(*d.list, -1); },
          "a= b= go=0 list=two do=0"},
         {"a shortcut",
          [](Desk& d) { QueuedInput::Key(d.window, Qt::Key_D, "", Qt::ControlModifier); },
@@ -167,8 +166,8 @@ TEST_F(InputDuringAWait, ASearchClickedWhileTheDayStepWaitsIsTakenOffAndTheMessa
         dlg->SpinDate->press(plat::Nudgel::Arrow::Forward);
     }
     ClsDAO::setWaitStepForTest(nullptr);
-    EXPECT_EQ(told, QStringList{notDone("Unable to show the date chosen!", "changed") +
-                                "\r\n\r\n" + ModMain::kNotCarriedOut});
+    EXPECT_EQ(told, QStringList{notDone("Unable to show the date chosen!", "changed") + "\r\n\r\n" +
+                                ModMain::kNotCarriedOut});
     EXPECT_EQ(dlg->CurrentDate(), kDay);
     ASSERT_FALSE(pointer.isEmpty());
     EXPECT_EQ(pointer.count("wait"), pointer.size());
@@ -178,30 +177,44 @@ TEST_F(InputDuringAWait, ASearchClickedWhileTheDayStepWaitsIsTakenOffAndTheMessa
 }
 
 // Under a lock, each command the user starts waits for the database afresh and is told,
-// whatever failed before it in the same spell and however it was started: a click, or a
-// menu entry's shortcut, which no press precedes. The View menu keeps its tick on the time
-// scale the chart still shows.
+// whatever failed before it in the same spell and however it was started: a click, a menu
+// entry's shortcut, which no press precedes, or a release that completes a click pressed
+// before the tick failed in the background. The View menu keeps its tick on the time scale
+// the chart still shows.
 TEST_F(InputDuringAWait, EveryCommandTheUserStartsUnderALockIsToldOnceAfterItsOwnWait) {
     QAction* days = dlg->findChild<QActionGroup*>()->actions().value(1);
     ASSERT_EQ(days->text(), "&Days");
     const HeldByAnother held(folder);
     const struct {
         const char* what;
+        std::function<void()> before;  // not timed
         std::function<void()> start;
         QString told;
     } cases[] = {
-        {"the day's arrow clicked",
+        {"the day's arrow clicked", [] {},
          [&] { QTest::mouseClick(dlg->SpinDate->findChild<QWidget*>("forward"), Qt::LeftButton); },
          notDone("Unable to show the date chosen!", "changed")},
-        {"View, Days by its shortcut",
+        {"View, Days by its shortcut", [] {},
          [&] {
              QShortcutEvent shortcut(QKeySequence("Alt+D"), 0);
              QCoreApplication::sendEvent(days, &shortcut);
          },
          notDone("Unable to change the time scale!", "changed")},
+        {"Write let go after the tick failed",
+         [&] {
+             QueuedInput::Press(toolButton("Write"));
+             QueuedInput::RunAll();
+             dlg->Timer1_Timer();
+         },
+         [&] {
+             QueuedInput::Release(toolButton("Write"));
+             QueuedInput::RunAll();
+         },
+         notDone("Unable to open the booking editor!", "opened")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        c.before();
         messages.clear();
         QElapsedTimer clock;
         clock.start();
@@ -214,27 +227,51 @@ TEST_F(InputDuringAWait, EveryCommandTheUserStartsUnderALockIsToldOnceAfterItsOw
     EXPECT_EQ(days->actionGroup()->checkedAction()->text(), "&Hours");
 }
 
-// The day's arrow, held down as the chart waited for the database and let go during the
-// wait: the release is taken off with the rest, and the arrow is up after the message
-// instead of stepping the days on its own until it is clicked again.
-TEST_F(InputDuringAWait, AnArrowLetGoDuringTheWaitIsUpAfterTheMessageAndStepsNoMore) {
+// The day's arrow, held down as the chart waits for the database: its first repeat waits
+// and fails. Let go during the wait (the release is taken off with the rest) or while the
+// message is up (the release goes to the window the message blocks), the arrow is drawn up
+// once the message shows, which says that the held press was not carried out; no step
+// follows, and once the other program has let go the days do not run on by themselves.
+TEST_F(InputDuringAWait, AnArrowHeldThroughAFailedWaitIsLetUpByTheMessageAndStepsNoMore) {
     auto* forward = dlg->SpinDate->findChild<QAbstractButton*>("forward");
-    QTest::mousePress(forward, Qt::LeftButton);
-    ASSERT_TRUE(forward->isDown());
-    ClsDAO::setWaitStepForTest([&, posted = false]() mutable {
-        if (!std::exchange(posted, true)) QueuedInput::Release(*forward);
-    });
-    {
-        const HeldByAnother held(folder);
-        dlg->SpinDate_Click(1);  // the step the arrow's repeat makes
+    plat::SetMsgBoxHook(nullptr);
+    for (const bool letGoDuringTheWait : {true, false}) {
+        SCOPED_TRACE(letGoDuringTheWait ? "let go during the wait" : "let go at the message");
+        const qsizetype stepsBefore = folder.logText().count("Error in DlgMain.ShowResources");
+        QStringList told;
+        bool arrowUp = false;  // when the message showed
+        QTimer user;  // the user at the message: lets go of the mouse if still down, then OK
+        QObject::connect(&user, &QTimer::timeout, [&, released = false]() mutable {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            if (!std::exchange(released, true)) {
+                arrowUp = !forward->isDown();
+                if (!letGoDuringTheWait) QueuedInput::Release(*forward);
+                return;
+            }
+            told << box->text();
+            box->accept();
+        });
+        user.start(50);
+        ClsDAO::setWaitStepForTest([&, steps = 0]() mutable {
+            if (steps++ == 0 && letGoDuringTheWait) QueuedInput::Release(*forward);
+        });
+        std::optional<HeldByAnother> held(std::in_place, folder);
+        QueuedInput::Press(*forward);
+        QueuedInput::RunAll();
+        ASSERT_TRUE(forward->isDown());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, 5000));  // its repeat
+        ClsDAO::setWaitStepForTest(nullptr);
+        held.reset();
+        QTest::qWait(800);  // the arrow's repeat would step a day every 100 ms
+        QueuedInput::RunAll();
+        EXPECT_EQ(told, QStringList{notDone("Unable to show the date chosen!", "changed") +
+                                    "\r\n\r\n" + ModMain::kNotCarriedOut});
+        EXPECT_TRUE(arrowUp);
+        EXPECT_FALSE(forward->isDown());
+        EXPECT_EQ(folder.logText().count("Error in DlgMain.ShowResources") - stepsBefore, 1);
+        EXPECT_EQ(dlg->CurrentDate(), kDay);
     }
-    ClsDAO::setWaitStepForTest(nullptr);
-    EXPECT_EQ(messages, QStringList{"Warning!: " +
-                                    notDone("Unable to show the date chosen!", "changed")});
-    EXPECT_FALSE(forward->isDown());
-    EXPECT_EQ(folder.logText().count("Error in DlgMain.ShowResources"), 1);  // one step tried
-    QTest::qWait(800);  // the arrow's repeat would step a day every 100 ms
-    EXPECT_EQ(dlg->CurrentDate(), kDay);
 }
 
 namespace {
@@ -266,7 +303,8 @@ struct LetGoDuringTheWait {
 // group pick opens on the new day and group. One asked for during a template save is taken
 // off by the message that the file is written, which says so: it never opens inside.
 TEST_F(InputDuringAWait, WriteClickedWhileACommandWorksOpensTheEditorOnceTheCommandHasEnded) {
-    sql({"insert into tblGroups (GroupName, DayStart, DayEnd, Interval) "
+    sql(
+        {"insert into tblGroups (GroupName, DayStart, DayEnd, Interval) "
          "values ('Annex', 480, 1020, 15)"});
     for (int r = 0; r < 40; ++r)
         sql({QString("insert into tblResources (GroupId, ResourceName, MinTime, MaxTime, "
@@ -292,7 +330,8 @@ TEST_F(InputDuringAWait, WriteClickedWhileACommandWorksOpensTheEditorOnceTheComm
     } cases[] = {
         {"a day step waiting for the database",
          [&] {
-             const LetGoDuringTheWait wait(folder, [&] { QueuedInput::Click(toolButton("Write")); });
+             const LetGoDuringTheWait wait(folder,
+                                           [&] { QueuedInput::Click(toolButton("Write")); });
              QTest::mouseClick(&forwardArrow(*dlg->SpinDate), Qt::LeftButton);
          },
          "1 Anna after "},
@@ -304,7 +343,8 @@ TEST_F(InputDuringAWait, WriteClickedWhileACommandWorksOpensTheEditorOnceTheComm
          "1 Room 00 after "},
         {"a template save waiting for the database",
          [&] {
-             const LetGoDuringTheWait wait(folder, [&] { QueuedInput::Click(toolButton("Write")); });
+             const LetGoDuringTheWait wait(folder,
+                                           [&] { QueuedInput::Click(toolButton("Write")); });
              dlg->mnuResourceSaveTemplate_Click();
              EXPECT_TRUE(QFile(groupsFile).exists());
              EXPECT_EQ(messages, QStringList{QString("Saved!: Group saved!\r\n\r\n") +
@@ -328,8 +368,9 @@ TEST_F(InputDuringAWait, WriteClickedWhileACommandWorksOpensTheEditorOnceTheComm
 TEST_F(InputDuringAWait, TheCloseBoxPressedDuringABackupWaitsForItAndTheMessageSaysSo) {
     QStringList rows;
     for (int b = 0; b < 300; ++b)
-        rows << QString("insert into tblBookings (TaskId, BookingDate, BookingStart, BookingEnd, "
-                        "CustomerId, ResourceId, RepeatId) values (1, %1, 540, 600, 1, 1, 0)")
+        rows << QString(
+                    "insert into tblBookings (TaskId, BookingDate, BookingStart, BookingEnd, "
+                    "CustomerId, ResourceId, RepeatId) values (1, %1, 540, 600, 1, 1, 0)")
                     .arg(kDay + b);
     sql(rows);
     messages.clear();
