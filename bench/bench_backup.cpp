@@ -295,8 +295,13 @@ void BM_Restore(benchmark::State& state) {
 
 // The rows of the scheduling tables as the raw engine reads them, for inserting them again.
 struct Rows {
-    QByteArray insert;                        // the statement, one parameter a column
-    std::vector<std::vector<QVariant>> rows;  // texts as QString, numbers as qlonglong
+    struct Value {
+        bool isText;
+        QByteArray text;  // UTF-8
+        int64_t number;
+    };
+    QByteArray insert;  // the statement, one parameter a column
+    std::vector<std::vector<Value>> rows;
 };
 
 std::vector<Rows> rowsOf(const QString& db) {
@@ -317,12 +322,14 @@ std::vector<Rows> rowsOf(const QString& db) {
         t.insert = QByteArray("insert into ") + table + " (" + names.join(", ") + ") values (" +
                    marks.join(", ") + ")";
         while (sqlite3_step(st) == SQLITE_ROW) {
-            std::vector<QVariant> row;
-            for (int c = 0; c < columns; ++c)
-                row.push_back(sqlite3_column_type(st, c) == SQLITE_TEXT
-                                  ? QVariant(QString::fromUtf8(
-                                        reinterpret_cast<const char*>(sqlite3_column_text(st, c))))
-                                  : QVariant(qlonglong(sqlite3_column_int64(st, c))));
+            std::vector<Rows::Value> row;
+            for (int c = 0; c < columns; ++c) {
+                const bool isText = sqlite3_column_type(st, c) == SQLITE_TEXT;
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+                row.push_back(
+                    {isText, isText ? QByteArray(text, sqlite3_column_bytes(st, c)) : QByteArray(),
+                     sqlite3_column_int64(st, c)});
+            }
             t.rows.push_back(std::move(row));
         }
         sqlite3_finalize(st);
@@ -340,15 +347,13 @@ void insertRaw(const QString& db, const std::vector<Rows>& tables) {
     for (const Rows& t : tables) {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(raw, t.insert.constData(), -1, &st, nullptr);
-        for (const std::vector<QVariant>& row : t.rows) {
+        for (const std::vector<Rows::Value>& row : t.rows) {
             for (size_t c = 0; c < row.size(); ++c) {
-                if (row[c].typeId() == QMetaType::QString) {
-                    const QByteArray text = row[c].toString().toUtf8();
-                    sqlite3_bind_text(st, int(c) + 1, text.constData(), int(text.size()),
-                                      SQLITE_TRANSIENT);
-                } else {
-                    sqlite3_bind_int64(st, int(c) + 1, row[c].toLongLong());
-                }
+                if (row[c].isText)
+                    sqlite3_bind_text(st, int(c) + 1, row[c].text.constData(),
+                                      int(row[c].text.size()), SQLITE_STATIC);
+                else
+                    sqlite3_bind_int64(st, int(c) + 1, row[c].number);
             }
             sqlite3_step(st);
             sqlite3_reset(st);
