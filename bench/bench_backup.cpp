@@ -1,9 +1,11 @@
 // The backup and the restore of 100,000 bookings (10 groups of 30 resources, 8 appointment
 // types and 200 or 2,000 customers each), run as the main window runs them, against the
 // engine's own text dump of the same file (sqlite3 .dump) and the reading of that dump into
-// a new file. Also: while a restore runs, another workstation keeps saving bookings; none
-// of its saves may fail. Every restore is checked against the rows it was made from: one
-// that gives back other rows fails its benchmark and the program, instead of being fast.
+// a new file. The restore of such a file whose customers are each of 3 groups, against the
+// same rows inserted into a new file through the raw engine. Also: while a restore runs,
+// another workstation keeps saving bookings; none of its saves may fail. Every restore is checked
+// against the rows it was made from: one that gives back other rows fails its benchmark and the
+// program, instead of being fast.
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -58,11 +60,12 @@ private:
     sqlite3_stmt* m_st = nullptr;
 };
 
-// The program folder with its database of 100,000 bookings, `customers` customers a group.
+// The program folder with its database of 100,000 bookings, `customers` customers a group,
+// each customer of `groupsEach` groups one after the other (the last followed by the first).
 struct World {
     QTemporaryDir dir;
     QString db, dump, backupName = "1.txt";
-    explicit World(int customers) {
+    explicit World(int customers, int groupsEach = 1) {
         plat::SetAppPathForTest(dir.path());
         QDir().mkpath(ClsDAO::BackupFolder());
         db = dir.path() + "/Rostima.mdb";
@@ -88,13 +91,21 @@ struct World {
                          "BookingEnd, CustomerId, ResourceId, RepeatId, Ref01, Ref02, "
                          "Ref03, Comments) values (?, ?, ?, ?, ?, ?, 0, ?, '', '', ?)");
         const int perGroup = kBookings / kGroups;
+        // Customers of several groups: customer c is of the groups from (c - 1) % kGroups + 1
+        // on, `perBase` of them starting at each group.
+        const int perBase = customers / groupsEach;
+        for (int c = 1; groupsEach > 1 && c <= perBase * kGroups; ++c) {
+            customer.run({QString("Customer %1").arg(c), QString("ref %1").arg(c), "call first"});
+            for (int k = 0; k < groupsEach; ++k)
+                link.run({c, ((c - 1) % kGroups + k) % kGroups + 1});
+        }
         for (int g = 1; g <= kGroups; ++g) {
             group.run({QString("Group %1").arg(g, 2, 10, QChar('0'))});
             for (int r = 1; r <= kResources; ++r)
                 resource.run({g, QString("Dr O'Resource %1").arg(r)});
             for (int t = 1; t <= kTasks; ++t)
                 task.run({g, QString("Task %1").arg(t), t * 0x203040});
-            for (int c = 1; c <= customers; ++c) {
+            for (int c = 1; groupsEach == 1 && c <= customers; ++c) {
                 customer.run({QString("Customer %1-%2").arg(g).arg(c), QString("ref %1").arg(c),
                               "call first"});
                 link.run({(g - 1) * customers + c, g});
@@ -103,7 +114,11 @@ struct World {
             for (int n = 0; n < perGroup; ++n) {
                 const int r = n % kResources, slot = (n / kResources) % 18;
                 const int day = kDay + n / (kResources * 18);
-                const int c = n % 10 == 0 ? 0 : (g - 1) * customers + n % customers + 1;
+                // A customer of the group: of one, or of several starting at an earlier one.
+                const int base = ((g - 1 - n % groupsEach) % kGroups + kGroups) % kGroups;
+                const int c = n % 10 == 0       ? 0
+                              : groupsEach == 1 ? (g - 1) * customers + n % customers + 1
+                                                : base + 1 + kGroups * (n / groupsEach % perBase);
                 booking.run({(g - 1) * kTasks + n % kTasks + 1, day, 480 + slot * 30,
                              510 + slot * 30, c, (g - 1) * kResources + r + 1,
                              QString("R%1").arg(n), QString("booking %1, it's fine").arg(n)});
@@ -161,6 +176,13 @@ Contents contentsOf(const QString& db) {
          "select g.GroupName, c.CustomerName, c.Ref01, c.Ref02, c.Ref03 from tblCustomers c "
          "join tblCustomerGroups cg on cg.CustomerId = c.CustomerId join tblGroups g on "
          "g.GroupId = cg.GroupId"},
+        // Each customer once, with the number of its groups and of its bookings: a customer
+        // of several groups given back once for each would differ here.
+        {"customers with their groups and bookings",
+         "select c.CustomerName, c.Ref01, c.Ref02, c.Ref03, ifnull(l.n, 0), ifnull(b.n, 0) "
+         "from tblCustomers c left join (select CustomerId, count(*) n from tblCustomerGroups "
+         "group by CustomerId) l on l.CustomerId = c.CustomerId left join (select CustomerId, "
+         "count(*) n from tblBookings group by CustomerId) b on b.CustomerId = c.CustomerId"},
         {"bookings",
          "select g.GroupName, r.ResourceName, t.TaskName, c.CustomerName, b.BookingDate, "
          "b.BookingStart, b.BookingEnd, b.Ref01, b.Ref02, b.Ref03, b.Comments from "
@@ -256,8 +278,7 @@ void BM_Restore(benchmark::State& state) {
             [&] { return bench::msOf([&] { ok = SharedObjects::DAO().Restore(file) && ok; }); },
             [&] {
                 QFile::remove(fresh);
-                return bench::msOf(
-                    [&] { plainOk = sqliteShell({fresh}, w.dump, "") && plainOk; });
+                return bench::msOf([&] { plainOk = sqliteShell({fresh}, w.dump, "") && plainOk; });
             });
         if (!ok || !plainOk) {
             failed = true;
@@ -266,6 +287,114 @@ void BM_Restore(benchmark::State& state) {
         check(state, source, contentsOf(w.db), "the restore");
         check(state, source, contentsOf(fresh), "the sqlite3 shell");
     }
+    const int64_t bookings = count("tblBookings");
+    state.counters["bookings"] = double(bookings);
+    state.counters["us_per_booking"] =
+        bookings > 0 ? state.counters["ours_ms"] * 1000 / double(bookings) : 0;
+}
+
+// The rows of the scheduling tables as the raw engine reads them, for inserting them again.
+struct Rows {
+    struct Value {
+        bool isText;
+        QByteArray text;  // UTF-8
+        int64_t number;
+    };
+    QByteArray insert;  // the statement, one parameter a column
+    std::vector<std::vector<Value>> rows;
+};
+
+std::vector<Rows> rowsOf(const QString& db) {
+    std::vector<Rows> tables;
+    sqlite3* raw = bench::openRaw(db);
+    for (const char* table : {"tblGroups", "tblResources", "tblTasks", "tblCustomers",
+                              "tblCustomerGroups", "tblBookings"}) {
+        Rows t;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(raw, (QByteArray("select * from ") + table).constData(), -1, &st,
+                           nullptr);
+        const int columns = sqlite3_column_count(st);
+        QByteArrayList names, marks;
+        for (int c = 0; c < columns; ++c) {
+            names << sqlite3_column_name(st, c);
+            marks << "?";
+        }
+        t.insert = QByteArray("insert into ") + table + " (" + names.join(", ") + ") values (" +
+                   marks.join(", ") + ")";
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            std::vector<Rows::Value> row;
+            for (int c = 0; c < columns; ++c) {
+                const bool isText = sqlite3_column_type(st, c) == SQLITE_TEXT;
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+                row.push_back(
+                    {isText, isText ? QByteArray(text, sqlite3_column_bytes(st, c)) : QByteArray(),
+                     sqlite3_column_int64(st, c)});
+            }
+            t.rows.push_back(std::move(row));
+        }
+        sqlite3_finalize(st);
+        tables.push_back(std::move(t));
+    }
+    sqlite3_close(raw);
+    return tables;
+}
+
+// The plain way of writing what a restore writes: the same rows inserted through the raw
+// engine, one prepared statement a table, in one transaction.
+void insertRaw(const QString& db, const std::vector<Rows>& tables) {
+    sqlite3* raw = bench::openRaw(db);
+    sqlite3_exec(raw, "begin", nullptr, nullptr, nullptr);
+    for (const Rows& t : tables) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(raw, t.insert.constData(), -1, &st, nullptr);
+        for (const std::vector<Rows::Value>& row : t.rows) {
+            for (size_t c = 0; c < row.size(); ++c) {
+                if (row[c].isText)
+                    sqlite3_bind_text(st, int(c) + 1, row[c].text.constData(),
+                                      int(row[c].text.size()), SQLITE_STATIC);
+                else
+                    sqlite3_bind_int64(st, int(c) + 1, row[c].number);
+            }
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_exec(raw, "commit", nullptr, nullptr, nullptr);
+    sqlite3_close(raw);
+}
+
+// 100,000 bookings whose 2,000 customers are each of 3 of the 10 groups (600 a group): each
+// comes back once, of its 3 groups, with all its bookings.
+void BM_RestoreCustomersOfSeveralGroups(benchmark::State& state) {
+    World w(600, 3);
+    Host host(w.db);
+    const QString file = ClsDAO::BackupFolder() + "/" + w.backupName;
+    static_cast<void>(SharedObjects::DAO().Backup(file));
+    chooseWithBookings(w.backupName);
+    const Contents source = contentsOf(w.db);
+    const std::vector<Rows> rows = rowsOf(w.db);
+    const QString empty = w.dir.path() + "/empty.mdb", fresh = w.dir.path() + "/fresh.mdb";
+    ClsDAO::CreateDatabase(empty);
+    bool ok = true;
+    for (auto _ : state) {
+        bench::compare(
+            state,
+            [&] { return bench::msOf([&] { ok = SharedObjects::DAO().Restore(file) && ok; }); },
+            [&] {
+                QFile::remove(fresh);
+                QFile::copy(empty, fresh);
+                return bench::msOf([&] { insertRaw(fresh, rows); });
+            });
+        if (!ok) {
+            failed = true;
+            state.SkipWithError("the restore said it failed");
+        }
+        check(state, source, contentsOf(w.db), "the restore");
+        check(state, source, contentsOf(fresh), "the raw inserts");
+    }
+    state.counters["customers"] = double(count("tblCustomers"));
+    state.counters["links"] = double(count("tblCustomerGroups"));
     const int64_t bookings = count("tblBookings");
     state.counters["bookings"] = double(bookings);
     state.counters["us_per_booking"] =
@@ -337,6 +466,7 @@ void BM_RestoreWhileAnotherSaves(benchmark::State& state) {
 
 BENCHMARK(BM_Backup)->Arg(200)->Apply([](auto* b) { bench::spread(b); });
 BENCHMARK(BM_Restore)->Arg(200)->Arg(2000)->Apply([](auto* b) { bench::spread(b); });
+BENCHMARK(BM_RestoreCustomersOfSeveralGroups)->Apply([](auto* b) { bench::spread(b); });
 BENCHMARK(BM_RestoreWhileAnotherSaves)->Apply([](auto* b) { bench::spread(b, 3); });
 
 // As the other benchmarks' main(), and, given "--peer <database> <stop file>", the other

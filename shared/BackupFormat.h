@@ -27,9 +27,15 @@ public:
     // After a C line (and its Q line): the customer is not of the group, but bookings there
     // name it; it is of the group only with such a booking.
     static constexpr char kForBookings = 'U';
+    // After a C line (and its Q and U lines) of a customer written in an earlier group's
+    // block too: the numbers of that group among the G lines and of the customer among its
+    // C lines, from 1, where the customer was first written. Customers of one place are one
+    // customer, of every group that writes it. A reader that skips these lines (an older
+    // one) gives back a customer for each C line, as it always did: the format stays 1.
+    static constexpr char kDitto = 'D';
     // The kinds this program's end mark counts. Readers skip the lines of a letter they do
     // not know, and older ones check only the kinds a mark lists, so these may be added.
-    static constexpr char kCounted[] = "GRTCAKQU";
+    static constexpr char kCounted[] = "GRTCAKQUD";
 
     // The text as a field of a record line carries it: "~", CR and LF as blanks.
     static QString Plain(const QString& text);

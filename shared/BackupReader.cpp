@@ -2,11 +2,13 @@
 
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <QStringDecoder>
 #include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <optional>
+#include <utility>
 
 #include "BackupFormat.h"
 #include "DaoInternals.h"
@@ -75,7 +77,7 @@ bool checkEnd(const QString& mark, int lineNo, const QHash<QChar, int>& held, da
     return true;
 }
 
-// The refusal of a K, Q or U line that does not belong after the record line it follows.
+// The refusal of a K, Q, U or D line that does not belong after the record line it follows.
 dao::Failure notAfter(int lineNo, QChar letter, int recordLine) {
     return {kBadFileFormat, 3,
             QString("Line %1 is not a %2 line as a backup writes it after line %3.")
@@ -86,10 +88,11 @@ dao::Failure notAfter(int lineNo, QChar letter, int recordLine) {
 bool addsToRecord(QChar letter) {
     return letter == QLatin1Char(BackupFormat::kKeys) ||
            letter == QLatin1Char(BackupFormat::kExact) ||
-           letter == QLatin1Char(BackupFormat::kForBookings);
+           letter == QLatin1Char(BackupFormat::kForBookings) ||
+           letter == QLatin1Char(BackupFormat::kDitto);
 }
 
-// Adds what a K, Q or U line says to the record line before it; false (with f set) for one
+// Adds what a K, Q, U or D line says to the record line before it; false (with f set) for one
 // that is not as the writer makes it after that line. inGroup: the R, T and C lines of the
 // current group so far.
 bool addToRecord(const QString& line, int lineNo, std::vector<BackupReader::Record>& records,
@@ -109,6 +112,14 @@ bool addToRecord(const QString& line, int lineNo, std::vector<BackupReader::Reco
     } else if (ok && line[0] == QLatin1Char(BackupFormat::kForBookings)) {
         ok = r->kind == 'C' && !r->forBookings && fields.size() == 1;
         r->forBookings = ok;
+    } else if (ok && line[0] == QLatin1Char(BackupFormat::kDitto)) {
+        // The place it names is checked once every line is read (placeCustomers).
+        ok = r->kind == 'C' && !r->dittoLine && fields.size() == 3;
+        for (int k = 0; ok && k < 2; ++k) {
+            ok = isPlainNumber(fields[k + 1], 'l') && fields[k + 1].toInt() > 0;
+            if (ok) r->place[k] = fields[k + 1].toInt();
+        }
+        r->dittoLine = lineNo;
     } else if (ok) {
         // The texts whole, each of which the record line carries plainly.
         const char* layout = layoutOf(QLatin1Char(r->kind))->fields;
@@ -157,6 +168,49 @@ bool keysAgree(const std::vector<BackupReader::Record>& records, dao::Failure& f
                 return false;
             }
         }
+    }
+    return true;
+}
+
+// Gives every C line the place where its customer was first written: its own, or the one
+// its D line names, which must be a C line of an earlier group that is written there first,
+// with the same texts, and named once a group; false (with f set) for a D line that names
+// any other. A customer is one of each group a line of its place is in.
+bool placeCustomers(std::vector<BackupReader::Record>& records, dao::Failure& f) {
+    // The C lines of each group so far; [0]: those before the first G line.
+    std::vector<std::vector<const BackupReader::Record*>> groups(1);
+    QSet<std::pair<int32_t, int32_t>> named;  // the places the current group's D lines name
+    for (BackupReader::Record& r : records) {
+        if (r.kind == 'G') {
+            groups.emplace_back();
+            named.clear();
+        }
+        if (r.kind != 'C') continue;
+        const auto g = static_cast<int32_t>(groups.size()) - 1;
+        groups.back().push_back(&r);
+        if (!r.dittoLine) {
+            r.place[0] = g;
+            r.place[1] = static_cast<int32_t>(groups.back().size());
+            continue;
+        }
+        const int32_t at = r.place[0], n = r.place[1];
+        const BackupReader::Record* first =
+            at < g && static_cast<size_t>(n) <= groups[at].size() ? groups[at][n - 1] : nullptr;
+        const char* why = nullptr;
+        if (!first || first->dittoLine)
+            why = "no customer is written first there before it";
+        else if (first->fields.mid(1) != r.fields.mid(1))
+            why = "the customer written there is another";
+        else if (named.contains({at, n}))
+            why = "that customer is in this group already";
+        named.insert({at, n});
+        if (!why) continue;
+        f = {kBadFileFormat, 3,
+             QString("Line %1 is not a %2 line as a backup writes it after line %3: it names "
+                     "customer %4 of group %5, and %6.")
+                 .arg(number(r.dittoLine), QString(QLatin1Char(BackupFormat::kDitto)),
+                      number(r.lineNo), number(n), number(at), why)};
+        return false;
     }
     return true;
 }
@@ -245,7 +299,8 @@ std::optional<QString> formatRefusal(const QString& content) {
 // user ("K and U lines").
 QString addedKinds(const QHash<QChar, int>& held) {
     QStringList letters;
-    for (char kind : {BackupFormat::kKeys, BackupFormat::kExact, BackupFormat::kForBookings})
+    for (char kind : {BackupFormat::kKeys, BackupFormat::kExact, BackupFormat::kForBookings,
+                      BackupFormat::kDitto})
         if (held.contains(QLatin1Char(kind))) letters << QString(QLatin1Char(kind));
     const QString last = letters.takeLast();
     return (letters.isEmpty() ? last : letters.join(", ") + " and " + last) + " lines";
@@ -404,5 +459,5 @@ bool BackupReader::Read(const QString& file, std::vector<Record>& records, bool&
         f = {kBadFileFormat, 3, "The file holds no records."};
         return false;
     }
-    return keysAgree(records, f);
+    return keysAgree(records, f) && placeCustomers(records, f);
 }

@@ -20,16 +20,21 @@
 //                                    all its texts whole, escaped (BackupFormat::Escaped)
 //   U                                after a C line (and its Q line) of a customer who is
 //                                    not of the group, written for its bookings there
+//   D~<group>~<customer>             after a C line (and its Q and U lines) of a customer
+//                                    written in an earlier group too: the numbers of the
+//                                    G line and of the C line among its group's where it
+//                                    was first written, from 1; the same customer
 // The first line tells a backup of this program, which always ends with its mark:
 //   V~Rostima backup~1
 // The last line marks the file whole: each kind with the number of its lines,
 //   E~G~<groups>~R~<resources>~T~<types>~C~<customers>~A~<bookings>~K~<keys>~Q~<texts>~
-//     U~<customers for bookings>                                  (one line in the file)
+//     U~<customers for bookings>~D~<customers written before>   (one line in the file)
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <charconv>
 #include <optional>
+#include <utility>
 
 #include "AppInfo.h"
 #include "BackupFormat.h"
@@ -204,6 +209,10 @@ Saved writeBackup(ClsDAO& db, const QString& file, QString& sql, dao::Failure& f
     // The group's records by id: the numbers of their lines in the group, from 1, by
     // which a K line tells records named alike apart.
     QHash<int32_t, int32_t> resourceNo, taskNo, customerNo;
+    // Each customer's first place, by id: the numbers of its group among the G lines and
+    // of its C line in that group, which a D line names where it is written again.
+    int32_t groupNo = 0;
+    QHash<int32_t, std::pair<int32_t, int32_t>> firstPlace;
     auto number = [](QHash<int32_t, int32_t>& numbers, int32_t id) {
         numbers.insert(id, static_cast<int32_t>(numbers.size()) + 1);
     };
@@ -270,6 +279,10 @@ Saved writeBackup(ClsDAO& db, const QString& file, QString& sql, dao::Failure& f
         lines.put('C', customer.CustomerName(), customer.Ref01(), customer.Ref02(),
                   customer.Ref03());
         if (row.Field("OfGroup").toInt() == 0) lines.put(BackupFormat::kForBookings);
+        if (auto first = firstPlace.constFind(lastCustomer); first != firstPlace.cend())
+            lines.put(BackupFormat::kDitto, first->first, first->second);
+        else
+            firstPlace.insert(lastCustomer, {groupNo, customerNo.value(lastCustomer)});
         return true;
     };
     auto writeBooking = [&](const ClsRecordset& row) {
@@ -325,6 +338,7 @@ Saved writeBackup(ClsDAO& db, const QString& file, QString& sql, dao::Failure& f
         resourceNo.clear();
         taskNo.clear();
         customerNo.clear();
+        ++groupNo;
         lines.put('G', group.GroupName(), group.DayStart(), group.DayEnd(), group.Interval());
         return eachRow(
                    "select * from tblResources where GroupId = " + gid + " order by ResourceName",

@@ -2,6 +2,7 @@
 #include <QHash>
 #include <QList>
 #include <QSet>
+#include <utility>
 #include <vector>
 
 #include "BackupReader.h"
@@ -163,9 +164,13 @@ bool replaceTables(ClsDAO& db, const std::vector<Record>& records, bool withBook
     GroupRecords resources, tasks, customers;  // of the current group
     bool leftOut = false;                      // the current group is left out, with its lines
     int32_t lastResource = 0, lastTask = 0, lastCustomer = 0;
-    // Customers written into a group only for its bookings: of the group only once one of
-    // those bookings is restored, and not kept without one.
-    QSet<int32_t> forBookings;
+    // The customer restored for each place a C line names (BackupReader::Record::place):
+    // a customer written in several groups is one, of each of them.
+    QHash<std::pair<int32_t, int32_t>, int32_t> restoredAt;
+    // Customers written into the current group only for its bookings: of the group only
+    // once one of those bookings is restored; and those of no group yet, not kept unless
+    // they come to be of one.
+    QSet<int32_t> forBookings, ofNoGroup;
     auto link = [&](int32_t customerId) {
         sql = "insert into tblCustomerGroups (GroupId, CustomerId) values (?, ?)";
         return db.SqlAction(sql, {group.GroupId(), customerId});
@@ -189,6 +194,7 @@ bool replaceTables(ClsDAO& db, const std::vector<Record>& records, bool withBook
                 resources.clear();
                 tasks.clear();
                 customers.clear();
+                forBookings.clear();
                 // A day that ends before it starts is no group's: no editor makes one.
                 leftOut = r.minutes(4) < r.minutes(3);
                 if (leftOut) {
@@ -222,22 +228,30 @@ bool replaceTables(ClsDAO& db, const std::vector<Record>& records, bool withBook
                 if (task.Save() == 0) return notSaved(r);
                 tasks.add(r.text(2), lastTask = task.TaskId());
                 break;
-            case 'C':
-                customer.InitBfr();
-                customer.setCustomerName(r.text(2));
+            case 'C': {
                 BackupWork::Panel("Person", r.text(2));
-                customer.setRef01(r.text(3));
-                customer.setRef02(r.text(4));
-                customer.setRef03(r.text(5));
-                if (customer.Save() == 0) return notSaved(r);
-                customers.add(r.text(2), customer.CustomerId());
+                // Found once its place was restored (in a group left out it was not).
+                int32_t& id = restoredAt[{r.place[0], r.place[1]}];
+                if (id == 0) {
+                    customer.InitBfr();
+                    customer.setCustomerName(r.text(2));
+                    customer.setRef01(r.text(3));
+                    customer.setRef02(r.text(4));
+                    customer.setRef03(r.text(5));
+                    if (customer.Save() == 0) return notSaved(r);
+                    id = customer.CustomerId();
+                    ofNoGroup.insert(id);
+                }
+                customers.add(r.text(2), id);
                 if (r.forBookings) {
-                    forBookings.insert(customer.CustomerId());
+                    forBookings.insert(id);
                     break;
                 }
-                if (!link(customer.CustomerId())) return notSaved(r);
-                lastCustomer = customer.CustomerId();
+                if (!link(id)) return notSaved(r);
+                ofNoGroup.remove(id);
+                lastCustomer = id;
                 break;
+            }
             case 'A': {
                 if (!withBookings) break;
                 if (impossibleTimes(r.minutes(6), r.minutes(7))) {
@@ -268,8 +282,10 @@ bool replaceTables(ClsDAO& db, const std::vector<Record>& records, bool withBook
                 booking.setComments(r.text(11));
                 if (booking.Save() != 0) {
                     if (parts.alike) ++report.alike;
-                    if (forBookings.remove(parts.customer) && !link(parts.customer))
-                        return notSaved(r);
+                    if (forBookings.remove(parts.customer)) {
+                        if (!link(parts.customer)) return notSaved(r);
+                        ofNoGroup.remove(parts.customer);
+                    }
                     break;
                 }
                 // A booking over one restored before it is refused, as any clash is;
@@ -284,7 +300,7 @@ bool replaceTables(ClsDAO& db, const std::vector<Record>& records, bool withBook
                 break;
         }
     }
-    for (int32_t id : forBookings) {
+    for (int32_t id : ofNoGroup) {
         sql = "delete from tblCustomers where CustomerId = ?";
         if (!db.SqlAction(sql, {id})) {
             f = {err::DbGeneric, 4, "The database is busy or cannot be written."};
@@ -295,9 +311,9 @@ bool replaceTables(ClsDAO& db, const std::vector<Record>& records, bool withBook
     // that cannot be read now keeps what it held (a window reads what it shows itself).
     if (lastResource) static_cast<void>(resource.Load(lastResource));
     if (lastTask) static_cast<void>(task.Load(lastTask));
-    if (lastCustomer && !forBookings.contains(lastCustomer))
+    if (lastCustomer && !ofNoGroup.contains(lastCustomer))
         static_cast<void>(customer.Load(lastCustomer));
-    else if (forBookings.contains(customer.CustomerId()))
+    else if (ofNoGroup.contains(customer.CustomerId()))
         customer.InitBfr();  // it holds none of those removed
     return true;
 }

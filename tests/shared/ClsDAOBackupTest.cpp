@@ -57,7 +57,7 @@ TEST_F(ClsDAOBackup, WritesGroupsByNameEachWithItsRecordsNumberedAndTextsWholeBe
                   "Q~Dr O'Hara~Check%7Eup~~~~~\n"
                   "K~2~1~0\n"
                   "G~Zed~0~1440~5\n"
-                  "E~G~2~R~2~T~1~C~1~A~2~K~2~Q~3~U~0\n");
+                  "E~G~2~R~2~T~1~C~1~A~2~K~2~Q~3~U~0~D~0\n");
     // Written complete under its own name: no work file is left beside it.
     EXPECT_EQ(QDir(ClsDAO::BackupFolder()).entryList(QDir::Files), QStringList{"20260301.txt"});
 }
@@ -72,9 +72,9 @@ TEST_F(ClsDAOBackup, ThenRestoreGivesTheSameRowsAsSingleBookingsWithEveryTextAsI
     choose("20260301.txt", true);
     ASSERT_TRUE(dao().Restore(backupFile()));
     EXPECT_EQ(content(), expected);
-    // A customer of two groups comes back once in each, and each booking's customer
-    // is the one of its own group.
-    EXPECT_EQ(scalar("select count(*) from tblCustomers"), 4);
+    // A customer of two groups comes back once, of both, and each booking's customer is
+    // of the booking's group.
+    EXPECT_EQ(scalar("select count(*) from tblCustomers"), 2);
     EXPECT_EQ(scalar("select count(*) from tblBookings b where CustomerId <> 0 and not exists "
                      "(select 1 from tblCustomerGroups l join tblResources r on r.GroupId = "
                      "l.GroupId where l.CustomerId = b.CustomerId and r.ResourceId = "
@@ -82,6 +82,77 @@ TEST_F(ClsDAOBackup, ThenRestoreGivesTheSameRowsAsSingleBookingsWithEveryTextAsI
               0);
     EXPECT_EQ(scalar("select count(*) from tblBookings where RepeatId <> 0"), 0);
     EXPECT_EQ(scalar("select count(*) from tblRepeats"), 0);
+}
+
+// Customers of two and three groups, two of them named alike, one written first into a
+// group only for its booking there: each comes back once, of each of its groups, with all
+// its bookings on it (and of a group where it has only bookings, as those come back).
+TEST_F(ClsDAOBackup, ThenRestoreGivesBackACustomerOfSeveralGroupsOnceWithItsGroupsAndBookings) {
+    const int32_t d = day(2026, 3, 3);
+    ASSERT_TRUE(dao().SqlActions({
+        "insert into tblGroups (GroupName, DayStart, DayEnd, Interval) values "
+        "('Annex', 480, 1080, 15), ('Clinic', 480, 1080, 15), ('Ward', 0, 1440, 30)",
+        "insert into tblResources (GroupId, ResourceName, MinTime, MaxTime, InitTime) values "
+        "(1, 'Desk', 15, 120, 30), (2, 'Room', 15, 120, 30), (3, 'Bed', 30, 600, 30)",
+        "insert into tblTasks (GroupId, TaskName, Colour, MinTime, MaxTime, InitTime) values "
+        "(1, 'Visit', 255, 15, 60, 30), (2, 'Visit', 255, 15, 60, 30), "
+        "(3, 'Visit', 255, 30, 60, 30)",
+        "insert into tblCustomers (CustomerName, Ref01, Ref02, Ref03) values "
+        "('Pat', 'p1', '', ''), ('Pat', 'p2', '', ''), ('Sol', 's', '', ''), "
+        "('Uma', 'u', '', '')",
+        "insert into tblCustomerGroups (CustomerId, GroupId) values "
+        "(1, 1), (1, 2), (1, 3), (2, 1), (2, 3), (3, 2), (3, 3), (4, 1)",
+        // Resource and type n are of group n; Sol has a booking in the Annex, Uma one in
+        // the Clinic, groups they are not of.
+        QString("insert into tblBookings (TaskId, BookingDate, BookingStart, BookingEnd, "
+                "CustomerId, ResourceId, RepeatId, Ref01, Ref02, Ref03, Comments) values "
+                "(1, %1, 540, 570, 1, 1, 0, '', '', '', ''), "
+                "(1, %1, 600, 630, 1, 1, 0, '', '', '', ''), "
+                "(2, %1, 540, 570, 1, 2, 0, '', '', '', ''), "
+                "(3, %1, 540, 570, 1, 3, 0, '', '', '', ''), "
+                "(1, %1, 660, 690, 2, 1, 0, '', '', '', ''), "
+                "(3, %1, 600, 630, 2, 3, 0, '', '', '', ''), "
+                "(1, %1, 720, 750, 3, 1, 0, '', '', '', ''), "
+                "(3, %1, 660, 690, 3, 3, 0, '', '', '', ''), "
+                "(2, %1, 600, 630, 4, 2, 0, '', '', '', '')")
+            .arg(d),
+    }));
+    // Each customer: name, first reference, groups, bookings (by group).
+    auto customers = [this] {
+        QStringList rows;
+        auto rs = dao().SqlQuery(
+            "select c.CustomerName || '|' || c.Ref01 || '|' || ifnull((select "
+            "group_concat(GroupName) from (select g.GroupName from tblCustomerGroups l join "
+            "tblGroups g on g.GroupId = l.GroupId where l.CustomerId = c.CustomerId order by "
+            "1)), '') || '|' || ifnull((select group_concat(GroupName) from (select "
+            "g.GroupName from tblBookings b join tblResources r on r.ResourceId = b.ResourceId "
+            "join tblGroups g on g.GroupId = r.GroupId where b.CustomerId = c.CustomerId "
+            "order by 1)), '') from tblCustomers c order by 1");
+        for (; rs && !rs->Eof(); rs->MoveNext()) rows << rs->Field(0).toString();
+        return rows;
+    };
+    ASSERT_EQ(customers(), (QStringList{"Pat|p1|Annex,Clinic,Ward|Annex,Annex,Clinic,Ward",
+                                        "Pat|p2|Annex,Ward|Annex,Ward",
+                                        "Sol|s|Clinic,Ward|Annex,Ward", "Uma|u|Annex|Clinic"}));
+    ASSERT_EQ(dao().Backup(backupFile()), Saved::Done);
+    const struct {
+        bool withBookings;
+        QStringList customers;
+    } cases[] = {
+        {true,
+         {"Pat|p1|Annex,Clinic,Ward|Annex,Annex,Clinic,Ward", "Pat|p2|Annex,Ward|Annex,Ward",
+          "Sol|s|Annex,Clinic,Ward|Annex,Ward", "Uma|u|Annex,Clinic|Clinic"}},
+        {false,
+         {"Pat|p1|Annex,Clinic,Ward|", "Pat|p2|Annex,Ward|", "Sol|s|Clinic,Ward|",
+          "Uma|u|Annex|"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.withBookings ? "with bookings" : "without bookings");
+        choose("20260301.txt", c.withBookings);
+        ASSERT_TRUE(dao().Restore(backupFile())) << dao().LastRestore().refusal.toStdString();
+        EXPECT_EQ(customers(), c.customers);
+        EXPECT_EQ(dao().LastRestore().LostBookings(), 0);
+        EXPECT_EQ(dao().LastRestore().alike, 0);
+    }
 }
 
 TEST_F(ClsDAOBackup, KeepsRowsWithNullColumnsWhichComeBackWithTheRecordsDefaults) {
@@ -124,7 +195,7 @@ TEST_F(ClsDAOBackup, WithoutAppointmentsRestoresEverythingButTheBookings) {
     ASSERT_TRUE(dao().Restore(backupFile()));
     EXPECT_EQ(content(), expected);
     EXPECT_EQ(scalar("select count(*) from tblBookings"), 0);
-    EXPECT_EQ(scalar("select count(*) from tblCustomers"), 3);
+    EXPECT_EQ(scalar("select count(*) from tblCustomers"), 2);
 }
 
 TEST_F(ClsDAOBackup, NamesRecordsOfOtherGroupsWithoutANumberAndLeavesGoneOrNullNamesEmpty) {
@@ -178,7 +249,7 @@ TEST_F(ClsDAOBackup, NamesRecordsOfOtherGroupsWithoutANumberAndLeavesGoneOrNullN
                   D +
                   "~720~780~~~~\n"
                   "K~1~0~1\n"
-                  "E~G~2~R~1~T~2~C~2~A~4~K~4~Q~0~U~1\n");
+                  "E~G~2~R~1~T~2~C~2~A~4~K~4~Q~0~U~1~D~0\n");
     // The type whose colour is null is said once, and written with the default colour.
     EXPECT_EQ(folder.logText().count("ClsTask.Load: Error 94"), 1);
 }

@@ -400,16 +400,16 @@ INSTANTIATE_TEST_SUITE_P(
                 "it has Q and U lines, and lacks the end mark"},
         BadFile{"a whole backup followed by a carriage return alone",
                 [](const QByteArray& g) { return g + "\r"; },
-                "goes on after its end mark on line 34 with a carriage return alone"},
+                "goes on after its end mark on line 36 with a carriage return alone"},
         BadFile{"a whole backup followed by a NUL byte",
                 [](const QByteArray& g) { return g + QByteArray(1, '\0'); },
-                "goes on after its end mark on line 34 with a NUL byte"},
+                "goes on after its end mark on line 36 with a NUL byte"},
         BadFile{"characters without a line end after empty lines after its end mark",
                 [](const QByteArray& g) { return g + "\n\r\nx"; },
-                "goes on after its end mark on line 34 with 1 character(s) without a line end"},
+                "goes on after its end mark on line 36 with 1 character(s) without a line end"},
         BadFile{"a line of a blank after empty lines after its end mark",
                 [](const QByteArray& g) { return g + "\n\r\n \n"; },
-                "goes on after its end mark on line 34: lines were added"},
+                "goes on after its end mark on line 36: lines were added"},
         BadFile{"the first line of a backup after the first line",
                 [](const QByteArray& g) { return "V~Rostima backup~1\n" + g; },
                 "Line 2 begins a backup but is not the file's first line"},
@@ -491,6 +491,40 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"a U line after a booking's",
                 [](const QByteArray& g) { return withLines(g, "G~Clinic", "U\n"); },
                 "is not a U line"},
+        BadFile{"a D line naming its own group",
+                [](const QByteArray& g) { return QByteArray(g).replace("\nD~1~1\n", "\nD~2~1\n"); },
+                "it names customer 1 of group 2, and no customer is written first there"},
+        BadFile{"a D line naming group 0",
+                [](const QByteArray& g) { return QByteArray(g).replace("\nD~1~1\n", "\nD~0~1\n"); },
+                "is not a D line"},
+        BadFile{"a D line naming a customer beyond its group",
+                [](const QByteArray& g) { return QByteArray(g).replace("\nD~1~2\n", "\nD~1~3\n"); },
+                "no customer is written first there"},
+        BadFile{"a D line naming another customer",
+                [](const QByteArray& g) { return QByteArray(g).replace("\nD~1~1\n", "\nD~1~2\n"); },
+                "the customer written there is another"},
+        BadFile{"a D line with a field too few",
+                [](const QByteArray& g) { return QByteArray(g).replace("\nD~1~1\n", "\nD~1\n"); },
+                "is not a D line"},
+        BadFile{"a D line after a booking's",
+                [](const QByteArray& g) { return withLines(g, "G~Zed", "D~1~1\n"); },
+                "is not a D line"},
+        BadFile{"a D line naming a customer written there again",
+                [](const QByteArray&) {
+                    return QByteArray(
+                        "V~Rostima backup~1\nG~A~0~1440~5\nC~Ann~~~\nG~B~0~1440~5\nC~Ann~~~\n"
+                        "D~1~1\nG~C~0~1440~5\nC~Ann~~~\nD~2~1\n"
+                        "E~G~3~R~0~T~0~C~3~A~0~K~0~Q~0~U~0~D~2\n");
+                },
+                "Line 9 is not a D line as a backup writes it after line 8: it names customer 1 "
+                "of group 2, and no customer is written first there before it."},
+        BadFile{"two D lines of one group naming one customer",
+                [](const QByteArray&) {
+                    return QByteArray(
+                        "V~Rostima backup~1\nG~A~0~1440~5\nC~Ann~~~\nG~B~0~1440~5\nC~Ann~~~\n"
+                        "D~1~1\nC~Ann~~~\nD~1~1\nE~G~2~R~0~T~0~C~3~A~0~K~0~Q~0~U~0~D~2\n");
+                },
+                "that customer is in this group already"},
         BadFile{"a group the record refuses after the tables were emptied",
                 [](const QByteArray& g) {
                     return QByteArray(g).replace("G~Zed~0~1440~5", "G~Zed~0~1440~0");
@@ -523,5 +557,23 @@ TEST_F(ClsDAORestore, PutsABookingWhoseKLineNumbersNoCustomerOnTheGroupsCustomer
         EXPECT_EQ(scalar("select b.CustomerId - (select min(CustomerId) from tblCustomers) + 1 "
                          "from tblBookings b join tblCustomerGroups l using (CustomerId)"),
                   c.placed);
+    }
+}
+
+// A backup without D lines (of an earlier version, with its end mark or without one) cannot
+// tell customers named alike apart: each C line comes back as a customer of its own group,
+// as it always did, even where name and references agree.
+TEST_F(ClsDAORestore, GivesACustomerForEachCustomerLineOfABackupWithoutDLines) {
+    const QByteArray lines =
+        "G~Annex~480~1080~15\nC~Pat~p1~~\nG~Clinic~480~1080~15\nC~Pat~p1~~\n"
+        "G~Ward~480~1080~15\nC~Pat~p1~~\n";
+    for (const QByteArray& file :
+         {"V~Rostima backup~1\n" + lines + "E~G~3~R~0~T~0~C~3~A~0~K~0~Q~0~U~0\n", lines}) {
+        WriteTestFile(backupFile(), file);
+        choose("20260301.txt", true);
+        ASSERT_TRUE(dao().Restore(backupFile())) << dao().LastRestore().refusal.toStdString();
+        EXPECT_EQ(scalar("select count(*) from tblCustomers"), 3);
+        EXPECT_EQ(scalar("select count(distinct CustomerId) from tblCustomerGroups"), 3);
+        EXPECT_EQ(scalar("select count(*) from tblCustomerGroups"), 3);
     }
 }
