@@ -18,26 +18,6 @@ QString fileFor(const QDate& day) {
     return plat::AppPath() + "/Error" + day.toString("yyyyMMdd") + ".txt";
 }
 
-using Fault = plat::WholeFile::Fault;
-
-Fault faultOf(int error) {
-    switch (error) {
-        case ENOSPC:
-        case EDQUOT:
-        case EFBIG:  // a file-size limit leaves no room, as a full disk does
-            return Fault::DiskFull;
-        case EACCES:
-        case EPERM:
-        case EROFS:
-            return Fault::FolderNotWritable;
-        case ENOENT:
-        case ENOTDIR:
-            return Fault::NoFolder;
-        default:
-            return Fault::Failed;
-    }
-}
-
 // Appends the line in one write; 0 when it is in the file whole, else the system's error.
 // A piece written short (the disk full in the middle of it) is cut off again, so the file
 // never holds a torn line for the next one to be glued to; only when another program has
@@ -78,5 +58,6 @@ void ClsLogging::LogMsg(const QString& Msg) {
         lock.DeleteMutex();
     }
     if (error != 0 && m_onFailure)
-        m_onFailure(Failed(file, faultOf(error), QString::fromLocal8Bit(strerror(error))));
+        m_onFailure(
+            Failed(file, plat::WholeFile::FaultOf(error), QString::fromLocal8Bit(strerror(error))));
 }

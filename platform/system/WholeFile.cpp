@@ -17,27 +17,6 @@ namespace {
 
 using Fault = WholeFile::Fault;
 
-// What an errno of making, writing or renaming the copy means for the user.
-Fault faultOf(int error) {
-    switch (error) {
-        case ENOSPC:
-        case EDQUOT:
-        case EFBIG:  // a file-size limit leaves no room, as a full disk does
-            return Fault::DiskFull;
-        case EACCES:
-        case EPERM:
-        case EROFS:
-            return Fault::FolderNotWritable;
-        case ENOENT:
-        case ENOTDIR:
-            return Fault::NoFolder;
-        case EISDIR:
-            return Fault::NotAFile;
-        default:
-            return Fault::Failed;
-    }
-}
-
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
 WholeFile::SystemCalls& calls() {
@@ -69,6 +48,26 @@ bool stillNamed(int fd, const QByteArray& path) {
 }
 
 }  // namespace
+
+Fault WholeFile::FaultOf(int error) {
+    switch (error) {
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:  // a file-size limit leaves no room, as a full disk does
+            return Fault::DiskFull;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return Fault::FolderNotWritable;
+        case ENOENT:
+        case ENOTDIR:
+            return Fault::NoFolder;
+        case EISDIR:
+            return Fault::NotAFile;
+        default:
+            return Fault::Failed;
+    }
+}
 
 WholeFile::Result::Result(QString file, Fault fault, QString detail)
     : m_file(std::move(file)), m_fault(fault), m_detail(std::move(detail)) {}
@@ -156,7 +155,7 @@ bool WholeFile::makeCopy(const QString& folder, const QString& name) {
             ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) {
-            fail(faultOf(errno), errno);
+            fail(FaultOf(errno), errno);
             return false;
         }
         if (::flock(fd, LOCK_EX) == 0 && stillNamed(fd, path)) {
@@ -236,7 +235,7 @@ void WholeFile::Append(QByteArrayView bytes) {
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             const int error = n < 0 ? errno : EIO;
-            fail(faultOf(error), error);
+            fail(FaultOf(error), error);
             return;
         }
         data += n;
@@ -249,7 +248,7 @@ WholeFile::Result WholeFile::Commit() {
     if (!m_opened) static_cast<void>(Open());
     if (m_fd < 0) return m_result;
     if (calls().fsync(m_fd) != 0) {
-        fail(faultOf(errno), errno);
+        fail(FaultOf(errno), errno);
         return m_result;
     }
     // What the disk holds is what was handed over, or the file is not put in place.
@@ -259,7 +258,7 @@ WholeFile::Result WholeFile::Commit() {
         return m_result;
     }
     if (::rename(native(m_copy).constData(), native(m_target).constData()) != 0) {
-        fail(faultOf(errno), errno);
+        fail(FaultOf(errno), errno);
         return m_result;
     }
     m_copy.clear();

@@ -74,6 +74,10 @@ public:
     // The whole file in one call: open, append, commit.
     [[nodiscard]] static Result Write(const QString& path, QByteArrayView bytes);
 
+    // What an errno of making, writing or renaming a file means for the user; the daily
+    // log, which appends instead of replacing, tells its failures in the same words.
+    static Fault FaultOf(int error);
+
     // The file a write of path changes: where its links point (a link to nothing yet too),
     // in its folder's real path, so that one file has one name (a lock named after it).
     static QString Target(const QString& path);
