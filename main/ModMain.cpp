@@ -193,9 +193,11 @@ void tellCommand(const QString& heading, const QString& why, bool always) {
 }
 }  // namespace
 
-Unattended::Unattended() : m_failingBefore(SharedObjects::DAO().Failing()) { ++unattended; }
+Unattended::Unattended() : m_failingBefore(SharedObjects::DAO().Failing()) {
+    if (unattended++ == 0) SharedObjects::DAO().setUnattended(true);
+}
 Unattended::~Unattended() {
-    --unattended;
+    if (--unattended == 0) SharedObjects::DAO().setUnattended(false);
     // A spell it began would make the user's next read fail at once, untold, also one that
     // a press began before this work and its release completes after it.
     if (!m_failingBefore && SharedObjects::DAO().Failing()) SharedObjects::DAO().WaitAgain();

@@ -69,9 +69,11 @@ void NotRead(const QString& heading, const QString& what);
 // click, a key or a button held down, the box ends with this paragraph.
 extern const char* const kNotCarriedOut;
 
-// While one lives, nothing is told: the work runs without the user (a tick, a timer). A
-// failure of the database it meets ends with it (see ClsDAO::Failing): nobody was told,
-// and whatever the user does next waits for the database afresh.
+// While one lives, nothing is told: the work runs without the user (a tick, a timer), and
+// waits for a database another program holds only briefly (ClsDAO::kUnattendedWaitMs), so
+// that a command of the user's that comes meanwhile soon runs. A failure of the database it
+// meets ends with it (see ClsDAO::Failing): nobody was told, and whatever the user does
+// next waits for the database afresh.
 class Unattended {
 public:
     Unattended();

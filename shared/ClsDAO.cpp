@@ -15,6 +15,7 @@
 #include "ClsLogging.h"
 #include "DaoInternals.h"
 #include "ErrorText.h"
+#include "EventYield.h"
 #include "IHostWindow.h"
 #include "SchemaSql.h"
 #include "SharedObjects.h"
@@ -151,7 +152,6 @@ dao::Failure ClsDAO::openFile(const QString& Path) {
                              nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_busy_handler(m_db, &ClsDAO::busyWait, this);
-        setWaitLimit(m_busyWaitMs);
         rc = checkSchema(m_db);
         if (rc == SQLITE_NOTFOUND)
             f = {err::DbCorrupt, 4, "Not a Rostima database: " + Path};
@@ -178,23 +178,23 @@ dao::Failure ClsDAO::openFile(const QString& Path) {
 }
 
 bool ClsDAO::noteOutcome(bool ok) {
-    // Inside a transaction only its commit tells whether the database takes our work.
-    if (ok == !m_failing || (ok && m_inTransaction)) return ok;
+    // Inside a transaction only its commit tells whether the database takes our work; what
+    // a repaint asked for was refused, and tells nothing of the database.
+    if (ok == !m_failing || (ok && m_inTransaction) || EventYield::Running()) return ok;
     m_failing = !ok;
     if (!ok) m_told = false;
     if (ok) m_cause = err::DbCause::Busy;
-    setWaitLimit(ok ? m_busyWaitMs : 0);
     return ok;
 }
 
 void ClsDAO::WaitAgain() { noteOutcome(true); }
 
-void ClsDAO::setBusyWaitMs(int ms) {
-    m_busyWaitMs = ms;
-    if (!m_failing) setWaitLimit(ms);
-}
+void ClsDAO::setBusyWaitMs(int ms) { m_busyWaitMs = ms; }
 
-void ClsDAO::setWaitLimit(int ms) { m_waitLimitMs = ms; }
+int ClsDAO::waitMs() const {
+    if (m_failing) return 0;
+    return m_unattended ? std::min(m_busyWaitMs, kUnattendedWaitMs) : m_busyWaitMs;
+}
 
 namespace {
 std::function<void()>& waitStep() {
@@ -208,16 +208,17 @@ void ClsDAO::setWaitStepForTest(std::function<void()> step) { waitStep() = std::
 int ClsDAO::busyWait(void* self, int count) {
     auto& dao = *static_cast<ClsDAO*>(self);
     if (count == 0) dao.m_waitSince.start();
-    const qint64 left = dao.m_waitLimitMs - dao.m_waitSince.elapsed();
+    const qint64 left = dao.waitMs() - dao.m_waitSince.elapsed();
     if (left <= 0) return 0;  // given up: the statement fails as busy
     // Shown once per operation; the operation's end (dao::Guard) ends it.
     if (count == 0) dao::ShowWait();
     if (waitStep()) waitStep()();
     // Short steps first: most locks are let go within a few milliseconds.
-    static constexpr int kStepsMs[] = {1, 2, 5, 10, 15, 20, 25};
+    static constexpr int kStepsMs[] = {1, 2, 5, 10, 15, 20};
     const int step =
         kStepsMs[std::min<size_t>(static_cast<size_t>(count), std::size(kStepsMs) - 1)];
     sqlite3_sleep(static_cast<int>(std::min<qint64>(step, left)));
+    EventYield::WaitStep();
     return 1;
 }
 
@@ -273,7 +274,7 @@ std::unique_ptr<ClsRecordset> ClsDAO::SqlQuery(const QString& Sql) { return SqlQ
 
 std::unique_ptr<ClsRecordset> ClsDAO::SqlQuery(const QString& Sql, const SqlValues& Values) {
     dao::Guard guard;
-    if (!guard.Lock("_SQL")) {
+    if (!guard.Lock("_SQL", waitMs())) {
         noteOutcome(false);
         logFailure("SqlQuery", guard.LockTimeout(1), Sql, Values);
         return nullptr;
@@ -307,7 +308,7 @@ bool ClsDAO::runStatements(const std::vector<Statement>& statements, const char*
     dao::Guard guard;
     QStringList texts;
     for (const Statement& s : statements) texts << s.sql;
-    if (!guard.Lock("_SQL")) {
+    if (!guard.Lock("_SQL", waitMs())) {
         logFailure(proc, guard.LockTimeout(1), texts.join("\n"),
                    statements.size() == 1 ? statements[0].values : SqlValues{});
         return false;
@@ -360,6 +361,7 @@ bool ClsDAO::runKept(const QString& sql, const SqlValues& values) {
     // A bulk job repeats a few statements; texts beyond these are not kept.
     constexpr qsizetype kMostKept = 32;
     dao::Guard guard;  // the host's timer only
+    if (dao::RefusedDuringRepaint("SqlAction")) return false;
     if (m_aggressiveDebug && sql.startsWith("delete")) log(sql);
     dao::Failure f;
     sqlite3_stmt* st = m_kept.value(sql);
@@ -388,7 +390,7 @@ void ClsDAO::dropKept() {
 
 bool ClsDAO::BeginTransaction() {
     dao::Guard guard;
-    if (!guard.Lock("_SQL")) return false;
+    if (!guard.Lock("_SQL", waitMs())) return false;
     dao::Failure f;
     if (m_inTransaction) {
         logFailure("BeginTransaction", {err::InvalidCall, 1, "A transaction is open already"});
@@ -407,7 +409,8 @@ bool ClsDAO::BeginTransaction() {
 bool ClsDAO::EndTransaction(bool commit) {
     dao::Guard guard;
     if (!m_inTransaction) return false;
-    guard.Lock("_SQL");  // ending never waits in vain: nobody else of ours writes meanwhile
+    // Ending never waits in vain: nobody else of ours writes meanwhile.
+    guard.Lock("_SQL", dao::kLockWaitMs);
     dao::Failure f;
     dropKept();
     const QString after = readStamp();
@@ -441,6 +444,7 @@ void ClsDAO::noteStamp(const QString& stamp) {
 
 std::optional<bool> ClsDAO::DbUpdated() {
     dao::Guard guard;
+    if (dao::RefusedDuringRepaint("DbUpdated")) return std::nullopt;
     if (!m_db) {
         logFailure("DbUpdated", {err::DbNotOpen, 2, "The database is not open"});
         return std::nullopt;

@@ -89,6 +89,11 @@ public:
     // How long a statement waits for another program's lock (ms). Only tests shorten it.
     static constexpr int kBusyWaitMs = 10000;
     void setBusyWaitMs(int ms);
+    // While on, a statement waits at most this long (ms), as work the program starts on its
+    // own does: a command of the user's that comes meanwhile waits behind it only briefly,
+    // then waits its own wait.
+    static constexpr int kUnattendedWaitMs = 1000;
+    void setUnattended(bool on) { m_unattended = on; }
     // Called at every step of a wait for the database (tests watch the pointer there and
     // click meanwhile); empty: none.
     static void setWaitStepForTest(std::function<void()> step);
@@ -202,11 +207,13 @@ private:
     // Why the spell's last failure kept a write out.
     err::DbCause m_cause = err::DbCause::Busy;
     int m_busyWaitMs = kBusyWaitMs;
-    // The engine's wait for a database another program holds: up to m_waitLimitMs (0 while
-    // a spell of failures runs), the pointer showing it from the first step on.
+    bool m_unattended = false;
+    // How long an operation may wait for a database another program holds, or a named lock:
+    // 0 while a spell of failures runs.
+    int waitMs() const;
+    // The engine's wait for a database another program holds: up to waitMs(), the pointer
+    // showing it from the first step on and the windows repainting.
     static int busyWait(void* self, int count);
-    void setWaitLimit(int ms);
-    int m_waitLimitMs = kBusyWaitMs;
     QElapsedTimer m_waitSince;  // since the first step of the statement's current wait
     int64_t m_lastInsertId = 0;
     int m_lastRowsAffected = 0;

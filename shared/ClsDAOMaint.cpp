@@ -20,7 +20,7 @@ void log(const QString& line) { SharedObjects::Log().LogMsg(line); }
 
 QString ClsDAO::PropertyGet(const QString& Name, const QString& Default) {
     dao::Guard guard;
-    if (!guard.Lock("_Property")) return QString();
+    if (!guard.Lock("_Property", waitMs())) return QString();
     dao::Failure f;
     sqlite3_stmt* st = dao::PrepareBound(m_db, "select Value from tblProperties where Name = ?",
                                          {Name}, dao::Kind::Read, f, 3);
@@ -34,7 +34,7 @@ QString ClsDAO::PropertyGet(const QString& Name, const QString& Default) {
 
 void ClsDAO::PropertySet(const QString& Name, const QString& Value) {
     dao::Guard guard;
-    if (!guard.Lock("_Property")) return;
+    if (!guard.Lock("_Property", waitMs())) return;
     dao::Failure f;
     sqlite3_stmt* st = dao::PrepareBound(m_db,
                                          "insert into tblProperties (Name, Value) values (?, ?) "
@@ -48,7 +48,7 @@ void ClsDAO::PropertySet(const QString& Name, const QString& Value) {
 
 void ClsDAO::PropertyDelete(const QString& Name) {
     dao::Guard guard;
-    if (!guard.Lock("_Property")) return;
+    if (!guard.Lock("_Property", waitMs())) return;
     dao::Failure ignored;  // a missing property is no error to anyone
     if (sqlite3_stmt* st = dao::PrepareBound(m_db, "delete from tblProperties where Name = ?",
                                              {Name}, dao::Kind::Write, ignored, 2))
@@ -57,7 +57,7 @@ void ClsDAO::PropertyDelete(const QString& Name) {
 
 int32_t ClsDAO::GetUserCount() {
     dao::Guard guard;
-    if (!guard.Lock("_GetUserCount")) return -1;
+    if (!guard.Lock("_GetUserCount", waitMs())) return -1;
     QString why;
     const int count = m_path.isEmpty() ? -1 : plat::UserSlots::Count(m_path, &why);
     if (count < 0) {
@@ -70,7 +70,7 @@ int32_t ClsDAO::GetUserCount() {
 
 void ClsDAO::CompactDb() {
     dao::Guard guard;
-    if (!guard.Lock("")) return;
+    if (!guard.Lock("", waitMs())) return;
     // Only the file this program has open is ours to replace: after a refused open the
     // file at the path was never used, and no slot file may be made beside it.
     if (!m_db) {

@@ -392,7 +392,7 @@ bool ClsDAO::Restore(const QString& File) {
         }
     }
     dao::Guard guard;
-    if (!guard.Lock("_Backup")) {
+    if (!guard.Lock("_Backup", waitMs())) {
         m_lastRestore.refusal = busy;
         return false;
     }

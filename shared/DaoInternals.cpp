@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "AppInfo.h"
+#include "ClsLogging.h"
 #include "ErrorText.h"
+#include "EventYield.h"
 #include "IHostWindow.h"
 #include "RowHash.h"
 #include "SharedObjects.h"
@@ -43,15 +45,25 @@ Guard::~Guard() {
     if (IHostWindow* host = SharedObjects::Host()) host->SetTimerEnabled(m_timerWas);
 }
 
-bool Guard::Lock(const QString& suffix) {
+bool Guard::Lock(const QString& suffix, int waitMs) {
     m_lockName = plat::AppExeName() + suffix;
-    return m_lock.GetMutex(m_lockName, true, kLockWaitMs);
+    m_lockWaitMs = waitMs;
+    m_refused = EventYield::Running();  // LockTimeout says why
+    return !m_refused && m_lock.GetMutex(m_lockName, true, waitMs);
 }
 
 dao::Failure Guard::LockTimeout(int line) const {
+    if (m_refused) return {err::InvalidCall, line, "Asked for while the windows repaint"};
     return {err::DbLocked, line,
             QString("The lock %1 was not had within %2 ms")
-                .arg(m_lockName, QString::number(kLockWaitMs))};
+                .arg(m_lockName, QString::number(m_lockWaitMs))};
+}
+
+bool RefusedDuringRepaint(const char* proc) {
+    if (!EventYield::Running()) return false;
+    SharedObjects::Log().LogMsg(err::InProc(QString("ClsDAO.") + proc, err::InvalidCall, 1,
+                                            "Asked for while the windows repaint"));
+    return true;
 }
 
 namespace {

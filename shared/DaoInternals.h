@@ -20,8 +20,13 @@ struct Failure {
     err::DbCause cause = err::DbCause::Busy;  // what the user is told of a write it stopped
 };
 
-constexpr int32_t kLockWaitMs = 10000;
+constexpr int32_t kLockWaitMs = ClsDAO::kBusyWaitMs;
 constexpr int kBusyTimeoutMs = ClsDAO::kBusyWaitMs;
+
+// True, with a log line, for an operation asked for while the windows repaint during work
+// (a wait, a load): it would run inside that work, so the database refuses it. The painter
+// draws what was loaded and reads nothing.
+bool RefusedDuringRepaint(const char* proc);
 
 // The pointer shows the program waiting for the database, once until EndWait; the end of
 // the operation (Guard) ends it.
@@ -36,14 +41,17 @@ public:
     ~Guard();
     Guard(const Guard&) = delete;
     Guard& operator=(const Guard&) = delete;
-    // Takes "<executable name><suffix>"; false when it could not be had in time.
-    bool Lock(const QString& suffix);
+    // Takes "<executable name><suffix>", waiting up to waitMs; false when it could not be
+    // had in time, or was asked for during a repaint (RefusedDuringRepaint).
+    bool Lock(const QString& suffix, int waitMs);
     // The failure to log when Lock gave false: which lock, how long it was waited for.
     dao::Failure LockTimeout(int line) const;
 
 private:
     bool m_timerWas = false;
     QString m_lockName;  // the lock last asked for
+    int m_lockWaitMs = 0;
+    bool m_refused = false;  // asked for during a repaint
     ClsMutex m_lock;
 };
 

@@ -3,6 +3,8 @@
 #include "Application.h"
 
 void EventYield::Run() { plat::Application::RunWindowEventsOnly(); }
+bool EventYield::Running() { return plat::Application::RunningWindowEvents(); }
+void EventYield::WaitStep() { plat::Application::WaitStep(); }
 
 void EventYield::Now() {
     Run();

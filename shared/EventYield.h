@@ -11,6 +11,10 @@
 class EventYield {
 public:
     static void Run();
+    // True while Run runs (see RefusedDuringRepaint).
+    static bool Running();
+    // A step of a wait for another program: Run when the windows last repainted 15 ms ago.
+    static void WaitStep();
     void Now();
     void Sometimes() {
         if (++m_calls % 64 == 0 && (!m_since.isValid() || m_since.elapsed() >= 20)) Now();

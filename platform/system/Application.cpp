@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPointer>
@@ -106,7 +107,26 @@ Application::Input Application::KindOf(const QEvent& event) {
     }
 }
 
+namespace {
+int windowEventsRunning = 0;  // RunWindowEventsOnly calls under way
+QElapsedTimer& sinceWindowEvents() {
+    static QElapsedTimer since;
+    return since;
+}
+}  // namespace
+
+bool Application::RunningWindowEvents() { return windowEventsRunning > 0; }
+
+void Application::WaitStep() {
+    if (windowEventsRunning > 0 || !QCoreApplication::instance() ||
+        QThread::currentThread() != QCoreApplication::instance()->thread())
+        return;
+    if (sinceWindowEvents().isValid() && sinceWindowEvents().elapsed() < kWaitRepaintMs) return;
+    RunWindowEventsOnly();
+}
+
 void Application::RunWindowEventsOnly() {
+    ++windowEventsRunning;
     {
         const X11DropHold::Holding holding(dropHold().get());
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
@@ -116,6 +136,8 @@ void Application::RunWindowEventsOnly() {
     // input held back here would wait for the next event from outside.
     if (QAbstractEventDispatcher* dispatcher = QCoreApplication::eventDispatcher())
         dispatcher->wakeUp();
+    sinceWindowEvents().start();
+    --windowEventsRunning;
 }
 
 int Application::TakeOffQueuedInput() {

@@ -35,6 +35,15 @@ public:
     // program's window with it, waits in the queue, and so do the program's timers; both
     // run once the work has ended, in the order made.
     static void RunWindowEventsOnly();
+    // True while RunWindowEventsOnly runs: what a repaint would start meanwhile (a read of
+    // the database) runs inside the work, and is refused.
+    static bool RunningWindowEvents();
+    // A step of a wait for another program (the database, a named lock): the windows repaint
+    // as in RunWindowEventsOnly when kWaitRepaintMs have passed since they last did, so that
+    // they repaint and answer the window manager at least every 100 ms of the wait. Nothing
+    // inside RunWindowEventsOnly (a wait a repaint started) nor without an application.
+    static constexpr int kWaitRepaintMs = 15;
+    static void WaitStep();
 
     // Takes every input of the user's still queued off the queue, unrun, and lets nothing
     // else run meanwhile but the window's own events (no timer, no input): the step before

@@ -16,6 +16,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "Application.h"
+
 namespace plat {
 namespace {
 
@@ -109,8 +111,9 @@ int wakeSignal() {
     return signo;
 }
 
-// One wait step lasts this long at most: a wait looks up between two steps.
-constexpr qint64 kStepMs = 100;
+// One wait step lasts this long at most: between two steps a wait looks up and lets the
+// windows repaint (Application::WaitStep).
+constexpr qint64 kStepMs = 20;
 
 // While it lives, the calling thread can be woken by the wake signal: arm(ms) sends it after
 // ms and then every kRepeatMs, so that a signal that came just before a call began blocking
@@ -143,6 +146,11 @@ public:
         when.it_interval = {0, kRepeatMs * 1000000L};
         return m_made && timer_settime(m_timer, 0, &when, nullptr) == 0;
     }
+    // No signal until armed again: the steps between (a repaint) run undisturbed.
+    void disarm() {
+        const itimerspec none{};
+        if (m_made) timer_settime(m_timer, 0, &none, nullptr);
+    }
 
 private:
     timer_t m_timer{};
@@ -165,6 +173,8 @@ int lockBy(int fd, const QDeadlineTimer& deadline) {
         if (errno != EINTR && errno != EWOULDBLOCK) return errno;
         // Without a timer: short looks until the deadline.
         if (!armed) usleep(1000);
+        wake.disarm();
+        Application::WaitStep();
     }
     return EWOULDBLOCK;
 }

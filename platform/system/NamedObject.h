@@ -38,8 +38,9 @@ QString LockFile(const QString& folder, const QString& name, const QString& endi
 // that lets the name go and asks again at once comes after it. A waiter in turn that
 // leaves a free name alone for 20 ms does not run (it was stopped), and the name is taken
 // past it: a free name is had at the first attempt, whatever the queue holds.
-// AlreadyExists when it was not had. A wait blocks in steps of at most 100 ms, each ended
+// AlreadyExists when it was not had. A wait blocks in steps of at most 20 ms, each ended
 // by the signal SIGRTMIN + 4, sent to its thread only; no timer and no signal outlive it.
+// Between two steps the windows repaint (Application::WaitStep).
 NamedObjectResult CreateNamedObject(const QString& name, int waitMs = 0);
 // Frees the name. A handle of 0 or less is ignored.
 void CloseNamedObject(int handle);

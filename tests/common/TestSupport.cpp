@@ -202,6 +202,15 @@ void HeldDatabase::release() {
     m_child.finish();
 }
 
+void WriteByAnotherProgram(const TempProgramFolder& folder, const QString& dbPath,
+                           const QString& sql) {
+    ChildProcess writer(folder, "database_holder", {dbPath, sql});
+    if (writer.readLine() != "held")
+        ADD_FAILURE() << "the other program did not write " << sql.toStdString();
+    writer.say("release");
+    writer.finish();
+}
+
 void RecordWhileTold(QStringList& told, QStringList& whileTold,
                      const std::function<QString()>& shown) {
     plat::SetMsgBoxHook([&told, &whileTold, shown](const QString& text, int, const QString&) {

@@ -97,6 +97,11 @@ private:
 void RecordWhileTold(QStringList& told, QStringList& whileTold,
                      const std::function<QString()>& shown);
 
+// Another program writes to the database file and ends: a write of another workstation's,
+// also one made while this program's work repaints (when it may not use the database).
+void WriteByAnotherProgram(const TempProgramFolder& folder, const QString& dbPath,
+                           const QString& sql);
+
 // While one lives, no file of this process grows beyond bytes: a write past it fails as on
 // a full disk (and raises no signal).
 class FileSizeLimit {

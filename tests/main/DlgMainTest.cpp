@@ -325,9 +325,11 @@ TEST_F(DlgMainTest, AChangeMadeWhileTheChartLoadsIsShownByTheNextTick) {
             QMetaObject::invokeMethod(qApp, elsewhere, Qt::QueuedConnection);
             return;
         }
-        sql({QString("insert into tblBookings (TaskId, BookingDate, BookingStart, BookingEnd, "
-                     "CustomerId, ResourceId, RepeatId) values (1, %1, 700, 760, 0, 2, 0)")
-                 .arg(today())});
+        WriteByAnotherProgram(
+            folder, folder.file("Rostima.mdb"),
+            QString("insert into tblBookings (TaskId, BookingDate, BookingStart, BookingEnd, "
+                    "CustomerId, ResourceId, RepeatId) values (1, %1, 700, 760, 0, 2, 0)")
+                .arg(today()));
     };
     QMetaObject::invokeMethod(qApp, elsewhere, Qt::QueuedConnection);
     dlg->ShowResources(0);

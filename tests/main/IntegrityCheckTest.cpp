@@ -198,15 +198,15 @@ TEST_F(IntegrityCheckTest, ASearchThatCannotRunEndsThePassKeepingTheStepsBefore)
     EXPECT_EQ(log.count("ModMain.IntegrityCheck"), 1);
 }
 
-// While the pass yields, another request arrives and a row goes astray behind the search
-// that has already run: the request is served by one more pass afterwards.
+// While the pass yields, another request arrives and another workstation puts a row astray
+// behind the search that has already run: the request is served by one more pass afterwards.
 TEST_F(IntegrityCheckTest, ARequestDuringThePassRunsItOnceMoreAfterwards) {
     seed({"insert into tblResources (GroupId, ResourceName) values (3, 'Lost')"});
     int requests = 0;
     QTimer::singleShot(0, [&] {
         ++requests;
-        SharedObjects::DAO().SqlAction(
-            "insert into tblResources (GroupId, ResourceName) values (6, 'Late')");
+        WriteByAnotherProgram(folder, dbPath(),
+                              "insert into tblResources (GroupId, ResourceName) values (6, 'Late')");
         ModMain::IntegrityCheck();
     });
     ModMain::IntegrityCheck();
