@@ -102,7 +102,7 @@ void ClsDAO::CompactDb() {
         const QByteArray path = m_path.toUtf8();
         int rc = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
         if (rc == SQLITE_OK) {
-            sqlite3_busy_timeout(db, dao::kBusyTimeoutMs);
+            sqlite3_busy_handler(db, &ClsDAO::busyWait, this);
             dao::Exec(db, ("VACUUM INTO " + Quoted(temp)).toUtf8().constData(), f, 3);
         } else {
             f = dao::EngineFailure(db, rc, 3);

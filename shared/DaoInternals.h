@@ -21,7 +21,6 @@ struct Failure {
 };
 
 constexpr int32_t kLockWaitMs = ClsDAO::kBusyWaitMs;
-constexpr int kBusyTimeoutMs = ClsDAO::kBusyWaitMs;
 
 // True, with a log line, for an operation asked for while the windows repaint during work
 // (a wait, a load): it would run inside that work, so the database refuses it. The painter

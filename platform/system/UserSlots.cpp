@@ -13,6 +13,8 @@
 #include <optional>
 #include <thread>
 
+#include "Application.h"
+
 namespace plat {
 namespace {
 
@@ -101,8 +103,10 @@ bool UserSlots::Join(const QString& dbPath, QString* why) {
         if (fd < 0) return false;
         // Wait while a compaction holds the gate: joining then would open the old file.
         bool gated = false;
-        while (!(gated = lockByte(fd, 0, F_RDLCK)) && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        while (!(gated = lockByte(fd, 0, F_RDLCK)) && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            Application::WaitStep();
+        }
         if (!gated) {
             if (why) *why = "the database is being compacted";
             close(fd);

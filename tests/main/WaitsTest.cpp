@@ -3,6 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "Nudgel.h"
 #include "Plexaro.h"
 #include "QueuedInput.h"
+#include "UserSlots.h"
 #include "booking/DlgApptFixture.h"
 
 // Holds the named lock args[0] until told.
@@ -19,6 +21,18 @@ ROSTIMA_CHILD(named_lock_holder) {
     ClsMutex lock;
     if (!lock.GetMutex(args[0], true, 0)) return 1;
     ChildSay("held");
+    ChildHear();
+    return 0;
+}
+
+// Compacts the database args[0] as another program would: closes its gate, keeps it closed
+// args[1] ms, then opens it again; ends when told.
+ROSTIMA_CHILD(compaction) {
+    plat::UserSlots gate;
+    if (!gate.CloseGate(args[0])) return 1;
+    ChildSay("closed");
+    QThread::msleep(args[1].toULong());
+    gate.OpenGate();
     ChildHear();
     return 0;
 }
@@ -219,4 +233,23 @@ TEST_F(Waits, TheTickWaitsBrieflySoThatACommandQueuedBehindItWaitsOnlyItsOwnWait
         EXPECT_EQ(dlg->CurrentDate(), kDay);
     }
     dao.setBusyWaitMs(ClsDAO::kBusyWaitMs);
+}
+
+// A database opened while another program compacts it is opened once the compaction has
+// ended; the windows repaint meanwhile.
+TEST_F(Waits, TheWindowsRepaintWhileAnOpenWaitsForACompactionOfAnotherProgram) {
+    ChildProcess compaction(folder, "compaction", {folder.file("Rostima.mdb"), "1500"});
+    ASSERT_EQ(compaction.readLine(), "closed");
+    Probe probe;
+    const qint64 began = probe.clock.elapsed();
+    ClsDAO other;
+    EXPECT_EQ(other.DbOpen(folder.file("Rostima.mdb")), 0);
+    EXPECT_GE(probe.clock.elapsed() - began, 1300);
+    EXPECT_LE(longestGap(probe.paints, began, began + 1300), 200);
+    EXPECT_GE(
+        std::count_if(probe.paints.begin(), probe.paints.end(),
+                      [&](const auto& p) { return p.first >= began && p.first <= began + 1300; }),
+        1300 / 50);
+    other.DbClose();
+    compaction.say("end");
 }
