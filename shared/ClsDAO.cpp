@@ -218,7 +218,7 @@ int ClsDAO::busyWait(void* self, int count) {
     const int step =
         kStepsMs[std::min<size_t>(static_cast<size_t>(count), std::size(kStepsMs) - 1)];
     sqlite3_sleep(static_cast<int>(std::min<qint64>(step, left)));
-    EventYield::WaitStep();
+    EventYield::WhenDue();
     return 1;
 }
 

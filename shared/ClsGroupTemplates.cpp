@@ -98,7 +98,7 @@ std::optional<QString> nameOf(const TemplateSection& s, const QString& nameKey,
         f = {err::InvalidCall, 8, s.shownName(nameKey) + ": " + *fault + "."};
         return std::nullopt;
     }
-    const QString nameKeyOfGroup = ClsResource::NameKey(name);
+    const QString nameKeyOfGroup = ClsDAO::NameKey(name);
     if (const auto first = firstOfName.constFind(nameKeyOfGroup); first != firstOfName.cend()) {
         f = {err::InvalidCall, 8,
              s.shownName(nameKey) + ": the same name as " + s.shownName(*first) +
@@ -136,7 +136,7 @@ std::optional<TemplatePlan> planOf(const TemplateSection& s, Fault& f) {
     if (!count) return std::nullopt;
     TemplatePlan plan{*start, *end, *interval, {}};
     plan.resources.reserve(*count);
-    QHash<QString, QString> firstOfName;  // by ClsResource::NameKey: the key that named it
+    QHash<QString, QString> firstOfName;  // by ClsDAO::NameKey: the key that named it
     const QString duration = minutes.arg("a duration");
     for (int i = 1; i <= *count; ++i) {
         const QString minKey = key("ResMin", i), maxKey = key("ResMax", i),

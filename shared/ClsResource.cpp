@@ -1,6 +1,5 @@
 #include "ClsResource.h"
 
-#include "ClsDAO.h"
 #include "ClsRecordset.h"
 
 ClsResource::ClsResource()
@@ -13,8 +12,6 @@ std::optional<QString> ClsResource::NameFault(const QString& stored) {
     if (stored.isEmpty()) return QString("a resource needs a name");
     return std::nullopt;
 }
-
-QString ClsResource::NameKey(const QString& stored) { return ClsDAO::NameKey(stored); }
 
 Loaded ClsResource::setGroupId(int32_t v) {
     const Loaded loaded = group().Load(v);

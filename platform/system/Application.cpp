@@ -117,11 +117,11 @@ QElapsedTimer& sinceWindowEvents() {
 
 bool Application::RunningWindowEvents() { return windowEventsRunning > 0; }
 
-void Application::WaitStep() {
+void Application::RunWindowEventsWhenDue() {
     if (windowEventsRunning > 0 || !QCoreApplication::instance() ||
         QThread::currentThread() != QCoreApplication::instance()->thread())
         return;
-    if (sinceWindowEvents().isValid() && sinceWindowEvents().elapsed() < kWaitRepaintMs) return;
+    if (sinceWindowEvents().isValid() && sinceWindowEvents().elapsed() < kRepaintEveryMs) return;
     RunWindowEventsOnly();
 }
 

@@ -38,12 +38,13 @@ public:
     // True while RunWindowEventsOnly runs: what a repaint would start meanwhile (a read of
     // the database) runs inside the work, and is refused.
     static bool RunningWindowEvents();
-    // A step of a wait for another program (the database, a named lock): the windows repaint
-    // as in RunWindowEventsOnly when kWaitRepaintMs have passed since they last did, so that
-    // they repaint and answer the window manager at least every 100 ms of the wait. Nothing
-    // inside RunWindowEventsOnly (a wait a repaint started) nor without an application.
-    static constexpr int kWaitRepaintMs = 15;
-    static void WaitStep();
+    // RunWindowEventsOnly when kRepaintEveryMs have passed since it last ran: called at each
+    // step of long work and of every wait for another program (the database, a named lock),
+    // so that the windows repaint and answer the window manager all through it. Nothing
+    // inside RunWindowEventsOnly (work a repaint started), outside the application's
+    // thread, or without an application.
+    static constexpr int kRepaintEveryMs = 20;
+    static void RunWindowEventsWhenDue();
 
     // Takes every input of the user's still queued off the queue, unrun, and lets nothing
     // else run meanwhile but the window's own events (no timer, no input): the step before

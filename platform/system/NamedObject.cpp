@@ -112,7 +112,7 @@ int wakeSignal() {
 }
 
 // One wait step lasts this long at most: between two steps a wait looks up and lets the
-// windows repaint (Application::WaitStep).
+// windows repaint (Application::RunWindowEventsWhenDue).
 constexpr qint64 kStepMs = 20;
 
 // While it lives, the calling thread can be woken by the wake signal: arm(ms) sends it after
@@ -174,7 +174,7 @@ int lockBy(int fd, const QDeadlineTimer& deadline) {
         // Without a timer: short looks until the deadline.
         if (!armed) usleep(1000);
         wake.disarm();
-        Application::WaitStep();
+        Application::RunWindowEventsWhenDue();
     }
     return EWOULDBLOCK;
 }

@@ -40,7 +40,7 @@ QString LockFile(const QString& folder, const QString& name, const QString& endi
 // past it: a free name is had at the first attempt, whatever the queue holds.
 // AlreadyExists when it was not had. A wait blocks in steps of at most 20 ms, each ended
 // by the signal SIGRTMIN + 4, sent to its thread only; no timer and no signal outlive it.
-// Between two steps the windows repaint (Application::WaitStep).
+// Between two steps the windows repaint (Application::RunWindowEventsWhenDue).
 NamedObjectResult CreateNamedObject(const QString& name, int waitMs = 0);
 // Frees the name. A handle of 0 or less is ignored.
 void CloseNamedObject(int handle);

@@ -105,7 +105,7 @@ bool UserSlots::Join(const QString& dbPath, QString* why) {
         bool gated = false;
         while (!(gated = lockByte(fd, 0, F_RDLCK)) && std::chrono::steady_clock::now() < until) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            Application::WaitStep();
+            Application::RunWindowEventsWhenDue();
         }
         if (!gated) {
             if (why) *why = "the database is being compacted";
