@@ -124,9 +124,7 @@ bool Initialise() {
     // session works on the program folder's, and the next start tries the configured one.
     const bool missing = !configured.isEmpty() && !QFile::exists(configured);
     const QString path = configured.isEmpty() || missing ? fallback : configured;
-    // Written only when it changes: a settings file that cannot be written (read-only) would
-    // otherwise be told at every start.
-    if (!missing && configured != path) ini.WriteValue("Config", "DbName", path);
+    if (!missing) ini.WriteValue("Config", "DbName", path);
     if (SharedObjects::DAO().DbOpen(path) != 0) {
         Warning("Unable to open database!\n" + path + "\n\n" + SharedObjects::DAO().OpenFailure());
         return false;

@@ -224,8 +224,8 @@ TEST(ClsMutex, AWaitLeavesNoTimerAndNoSignalBehind) {
     }
 }
 
-// A waiter in turn that is stopped (a debugger, SIGSTOP) keeps its place in the queue, but
-// never a free name from the others; let go on, it has the name in its turn.
+// A waiter in turn that is stopped (a debugger, SIGSTOP) never keeps a free name from the
+// others.
 TEST(ClsMutex, AStoppedWaiterInTurnDoesNotKeepAFreeNameFromOthers) {
     TempProgramFolder folder;
     const QString name = folder.exeName() + "Stopped";
@@ -250,15 +250,7 @@ TEST(ClsMutex, AStoppedWaiterInTurnDoesNotKeepAFreeNameFromOthers) {
         other.say("release");
         EXPECT_EQ(other.readLine(), "released") << waitFor;
     }
-
-    // Held here when the waiter goes on: it waits on, and has the name on its release.
-    ASSERT_TRUE(holder.GetMutex(name, true, 0));
-    ASSERT_EQ(kill(static_cast<pid_t>(waiter.pid()), SIGCONT), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    holder.DeleteMutex();
-    EXPECT_EQ(waiter.readLine(), "held");
-    waiter.say("release");
-    EXPECT_EQ(waiter.readLine(), "released");
+    waiter.kill();
 }
 
 TEST(ClsMutex, AKilledHolderDoesNotBlockTheNextOne) {

@@ -2,7 +2,6 @@
 
 #include <QColor>
 
-#include "OleColor.h"
 #include "TextColourOn.h"
 
 using plat::ContrastRatio;
@@ -11,25 +10,6 @@ using plat::TextColourOn;
 namespace {
 constexpr double kReadable = 4.5;  // the least contrast for body text (WCAG AA)
 }  // namespace
-
-TEST(TextColourOn, PicksTheInkWithTheMoreContrastOnEachNamedColour) {
-    const struct {
-        const char* name;
-        uint32_t colour;  // 0x00BBGGRR
-        Qt::GlobalColor ink;
-    } cases[] = {
-        {"pure green", 0x0000FF00, Qt::black}, {"pure red", 0x000000FF, Qt::black},
-        {"pure blue", 0x00FF0000, Qt::white},  {"yellow", 0x0000FFFF, Qt::black},
-        {"white", 0x00FFFFFF, Qt::black},      {"black", 0x00000000, Qt::white},
-        {"mid grey", 0x00808080, Qt::black},   {"dark green", 0x00008000, Qt::white},
-        {"magenta", 0x00FF00FF, Qt::black},    {"navy", 0x00800000, Qt::white},
-    };
-    for (const auto& c : cases) {
-        const QColor back = plat::OleToQColor(c.colour);
-        EXPECT_EQ(TextColourOn(back), QColor(c.ink)) << c.name;
-        EXPECT_GE(ContrastRatio(TextColourOn(back), back), kReadable) << c.name;
-    }
-}
 
 // Every colour a bar or a row may take, sampled every 5 of each 0..255 channel, and the
 // greys one by one: the ink chosen reads at 4.5:1 or better, and is never the worse one.

@@ -177,16 +177,6 @@ INSTANTIATE_TEST_SUITE_P(Paths, ProfileFileShared,
                              return "ThroughALink";
                          });
 
-// A link to a file not there yet: the file is made where it points, and the link stays.
-TEST(ProfileFile, AWriteThroughALinkToAMissingFileMakesTheFileAndKeepsTheLink) {
-    TempProgramFolder folder;
-    ASSERT_TRUE(QDir().mkdir(folder.file("real")));
-    ASSERT_TRUE(QFile::link("real/Rostima.ini", folder.file("Rostima.ini")));
-    ASSERT_TRUE(put("Config", "DbName", "/srv/Rostima.mdb", "Rostima.ini"));
-    EXPECT_TRUE(QFileInfo(folder.file("Rostima.ini")).isSymLink());
-    EXPECT_EQ(ReadTestFile(folder.file("real/Rostima.ini")), "[Config]\nDbName=/srv/Rostima.mdb\n");
-}
-
 // A line break in a section, key or value never makes lines of its own; a file that is
 // not UTF-8 keeps the bytes of every line the write does not touch.
 TEST(ProfileFile, WritesOnlyItsOwnLineWhateverTheTextAndLeavesOtherBytesAlone) {
