@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <algorithm>
 
+#include "Application.h"
 #include "PlexaroHitTester.h"
 
 namespace plat {
@@ -398,7 +399,7 @@ void Plexaro::dropEvent(QDropEvent* event) {
     }
     event->acceptProposedAction();
     const QPoint p = viewport()->mapTo(this, event->position().toPoint());
-    emit DragDrop(p.x(), p.y());
+    Application::RunAsInputLater(*this, [this, p] { emit DragDrop(p.x(), p.y()); });
 }
 
 }  // namespace plat

@@ -16,7 +16,8 @@ class QPrinter;
 // the minutes dayStart..dayEnd. Rows are numbered 1..N in the order added; the row count
 // is N + 1 (row 0 is the ruler) and -1 means no row. Bars are numbered 1..M per row.
 // Colours are 0x00BBGGRR. The user selects rows, scrolls and pulls the name column wider;
-// bars never move and are never selected. Only drops of kDragMimeType are taken.
+// bars never move and are never selected. Only drops of kDragMimeType are taken (from this
+// program's own windows: the application refuses other programs' drags).
 namespace plat {
 
 class Plexaro : public QAbstractScrollArea, public HintArea {
@@ -185,7 +186,8 @@ signals:
     void BarPreSelect(int row, int bar);
     // A bar was pulled elsewhere and let go over the target; the chart moves nothing.
     void BarPreDrop(int row, int bar, int targetRow, int32_t targetDay, int targetMinute);
-    // Something of kDragMimeType was dropped at this point (pixels in the chart).
+    // Something of kDragMimeType was dropped at this point (pixels in the chart). Raised once
+    // the drop has ended, as input of its own: what it opens never opens inside the drag.
     void DragDrop(int x, int y);
 
 protected:

@@ -2,15 +2,15 @@
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QList>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QThread>
+#include <QTimer>
 #include <QWindow>
-#include <memory>
-
-#include "X11DropHold.h"
 
 namespace plat {
 namespace {
@@ -72,19 +72,44 @@ int letGoOfHeldPress() {
     return buttons;
 }
 
-std::unique_ptr<X11DropHold>& dropHold() {
-    static std::unique_ptr<X11DropHold> hold;
-    return hold;
+// The timers of the commands RunAsInputLater was asked for that have not run yet, in order.
+QList<QPointer<QTimer>>& runLater() {
+    static QList<QPointer<QTimer>> timers;
+    return timers;
+}
+
+// Takes the commands still to run later off, unrun; returns how many there were.
+int takeOffRunLater() {
+    int commands = 0;
+    for (const QPointer<QTimer>& timer : std::as_const(runLater())) commands += timer ? 1 : 0;
+    runLater().clear();
+    return commands;
 }
 }  // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
-    dropHold() = X11DropHold::ForThisDisplay();
-}
-
-Application::~Application() { dropHold().reset(); }
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
 void Application::SetAroundInput(AroundInput a) { around() = std::move(a); }
+
+void Application::RunAsInputLater(QObject& context, std::function<void()> command) {
+    // A timer, not a queued call: timers never run inside work under way.
+    auto* timer = new QTimer(&context);
+    timer->setSingleShot(true);
+    runLater().append(timer);
+    connect(timer, &QTimer::timeout, timer, [timer, command = std::move(command)] {
+        timer->deleteLater();
+        if (!runLater().removeOne(timer)) return;  // taken off by a message box
+        const Deliver deliver = [&command] {
+            command();
+            return true;
+        };
+        if (around())
+            around()(deliver);
+        else
+            deliver();
+    });
+    timer->start(0);
+}
 
 Application::Input Application::KindOf(const QEvent& event) {
     switch (event.type()) {
@@ -96,7 +121,7 @@ Application::Input Application::KindOf(const QEvent& event) {
         case QEvent::Close:  // the close box; a window the program closes is let be
             return event.spontaneous() ? Input::Starts : Input::None;
         case QEvent::Shortcut:  // sent by Qt from the key press it matched, never spontaneous
-        case QEvent::Drop:      // sent by Qt from the window system's drop; the program sends none
+        case QEvent::Drop:      // sent by Qt from the drag's end; the program sends none
             return Input::Starts;
         case QEvent::MouseButtonRelease:
         case QEvent::KeyRelease:
@@ -127,11 +152,8 @@ void Application::RunWindowEventsWhenDue() {
 
 void Application::RunWindowEventsOnly() {
     ++windowEventsRunning;
-    {
-        const X11DropHold::Holding holding(dropHold().get());
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
-                                        QEventLoop::X11ExcludeTimers);
-    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                    QEventLoop::X11ExcludeTimers);
     // Qt's glib dispatcher looks at the window system's queue again only once woken: the
     // input held back here would wait for the next event from outside.
     if (QAbstractEventDispatcher* dispatcher = QCoreApplication::eventDispatcher())
@@ -150,12 +172,27 @@ int Application::TakeOffQueuedInput() {
         before = taking.starts;
         QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers, 20);
     }
-    const int mine = taking.starts + letGoOfHeldPress();
+    const int mine = taking.starts + letGoOfHeldPress() + takeOffRunLater();
     taking = {outer.depth, outer.starts + mine, outer.level};
     return mine;
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+            // No source: the drag is another program's. Its type and contents are not what
+            // this program dragged, and its drop would come as a message of the window
+            // system's, not as input, so that it would run inside work under way.
+            if (!static_cast<QDropEvent*>(event)->source()) {
+                event->ignore();
+                return false;
+            }
+            break;
+        default:
+            break;
+    }
     const Input kind = KindOf(*event);
     if (kind == Input::None) return QApplication::notify(receiver, event);
     // Taken off: the input of the queue as it was. An event loop begun inside the take-off

@@ -13,11 +13,9 @@ namespace plat {
 class Application : public QApplication {
 public:
     Application(int& argc, char** argv);
-    ~Application() override;
 
     // What an event is to the user. Starts: a press, a double-click, a key, a turn of the
-    // wheel, a shortcut, a context menu, a drop (also one from another program's window,
-    // which the platform delivers as sent) or the close box. Follows: what goes on with
+    // wheel, a shortcut, a context menu, a drop or the close box. Follows: what goes on with
     // input started before, a release of a mouse button or a key (the release that
     // completes a click belongs to its press) or a move of the mouse. None: anything else,
     // also a close the program asks for itself.
@@ -30,10 +28,16 @@ public:
     using AroundInput = std::function<bool(const Deliver& deliver)>;
     static void SetAroundInput(AroundInput around);
 
+    // Runs command from the event loop once the input under way has been handled, as input
+    // of the user's of its own (inside the step around input), while context lives. A drop
+    // asks for its command so: the window system's drag is over before a window opens.
+    // Like input, it waits while work runs, and a message box that comes first takes it
+    // off unrun (TakeOffQueuedInput counts it).
+    static void RunAsInputLater(QObject& context, std::function<void()> command);
+
     // The step of work under way (a wait, a load, a backup): the windows repaint and answer
-    // the window manager, and nothing else runs. The user's input, a drag from another
-    // program's window with it, waits in the queue, and so do the program's timers; both
-    // run once the work has ended, in the order made.
+    // the window manager, and nothing else runs. The user's input waits in the queue, and
+    // so do the program's timers; both run once the work has ended, in the order made.
     static void RunWindowEventsOnly();
     // True while RunWindowEventsOnly runs: what a repaint would start meanwhile (a read of
     // the database) runs inside the work, and is refused.
@@ -46,7 +50,8 @@ public:
     static constexpr int kRepaintEveryMs = 20;
     static void RunWindowEventsWhenDue();
 
-    // Takes every input of the user's still queued off the queue, unrun, and lets nothing
+    // Takes every input of the user's still queued off the queue, unrun (a command asked for
+    // by RunAsInputLater too), and lets nothing
     // else run meanwhile but the window's own events (no timer, no input): the step before
     // a message box, whose own loop would run them. A window that opens meanwhile with an
     // event loop of its own (a message box) gets its input: only the queue as it was is
@@ -55,6 +60,8 @@ public:
     // inputs taken would have started something, each button held down counted as one.
     static int TakeOffQueuedInput();
 
+    // Drags from another program's windows are refused everywhere (the pointer shows that
+    // they cannot be dropped): the program takes drops from its own windows only.
     bool notify(QObject* receiver, QEvent* event) override;
 };
 

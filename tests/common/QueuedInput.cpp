@@ -43,6 +43,10 @@ void Wheel(QWidget& target, int steps) {
                                                     target.window()->mapToGlobal(at), QPoint(),
                                                     QPoint(0, 120 * steps));
 }
+void MouseAt(QWindow& window, const QPoint& global, QEvent::Type type, Qt::MouseButtons held) {
+    QWindowSystemInterface::handleMouseEvent<Async>(&window, QPointF(global - window.position()),
+                                                    QPointF(global), held, Qt::LeftButton, type);
+}
 void CloseBox(QWidget& window) { QWindowSystemInterface::handleCloseEvent(windowOf(window)); }
 bool Waiting() { return QWindowSystemInterface::windowSystemEventsQueued() > 0; }
 void RunAll() {

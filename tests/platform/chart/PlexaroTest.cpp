@@ -184,23 +184,28 @@ TEST_F(PlexaroTest, ScrollingToAMinuteKeepsItAtTheLeftWhenZooming) {
     EXPECT_EQ(chart.timeZoom(), plat::PlexaroTimeScale::kMinZoom);
 }
 
-TEST_F(PlexaroTest, OnlyTheProgramsOwnDragIsTakenAndReportedWhereItFell) {
+// A drag without a source in this program is another program's: refused, whatever it
+// carries, and its drop raises nothing. This program's own drags need a window system that
+// drags (DropsTest runs them on an X11 display).
+TEST_F(PlexaroTest, ADragFromAnotherProgramIsRefusedWhateverItCarries) {
     std::vector<QPoint> dropped;
     QObject::connect(&chart, &Plexaro::DragDrop, [&](int x, int y) { dropped.emplace_back(x, y); });
     const QPoint at = pointOf(2, kMonday, 600);
-    for (const bool ours : {false, true}) {
+    for (const bool task : {false, true}) {
         QMimeData data;
-        if (ours)
+        if (task)
             data.setData(Plexaro::kDragMimeType, "7");
         else
             data.setText("7");
         QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(chart.viewport(), &enter);
-        EXPECT_EQ(enter.isAccepted(), ours);
+        EXPECT_FALSE(enter.isAccepted()) << task;
         QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(chart.viewport(), &drop);
+        EXPECT_FALSE(drop.isAccepted()) << task;
     }
-    EXPECT_EQ(dropped, std::vector<QPoint>{at});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dropped.empty());
 }
 
 TEST_F(PlexaroTest, OnlyTheUsersScrollingRaisesScrollTrack) {
