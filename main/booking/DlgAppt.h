@@ -199,6 +199,9 @@ private:
     int slotRow(int minute) const;
     int bookingRow(int32_t bookingId) const;
     void takeUp(int row);
+    // The booking as stored is where the day shown shows it: on that day and resource, over
+    // the row's slot.
+    bool shownAt(const ClsBooking& stored, int row) const;
     void showStored(const ClsBooking& stored, const ClsTask& type, const ClsCustomer& customer);
     void prepareNew(int row);
     void forgetDeleted();

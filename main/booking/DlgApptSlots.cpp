@@ -23,6 +23,9 @@ ClsForms& forms() { return SharedObjects::Forms(); }
 using Refusal = ClsBooking::Refusal;
 
 const char* const kUnableToPlace = "Unable to move/copy appointment!";
+const char* const kNoLongerThere =
+    "Unable to select the appointment!\r\n\r\nAnother workstation has deleted or moved this "
+    "appointment since the day was shown. The day is shown as it is stored now.";
 }  // namespace
 
 void DlgAppt::LbTimeslot_ItemClick(int row, int /*column*/) {
@@ -64,6 +67,16 @@ void DlgAppt::takeUp(int row) {
         selectBookingRow();
         return;
     }
+    // The row shows a booking that is no longer there (another workstation deleted it or
+    // moved it elsewhere): said, and the day shown as it is now. The click has left what was
+    // edited before, and nothing is taken up in its place, least of all a new booking for
+    // the customer the boxes still show: what was typed stays for a slot the user picks.
+    if (id != 0 && !(loaded == Loaded::Row && shownAt(stored, row))) {
+        ModMain::Warning(kNoLongerThere);
+        forgetDeleted();
+        refreshDay(Asker::User, Keep::None);
+        return;
+    }
     LbTimeSlot->setSelectedRow(row);
     m_heldSlot = -1;
     m_typedForGone = false;
@@ -72,6 +85,12 @@ void DlgAppt::takeUp(int row) {
         showStored(stored, type, customer);
     else
         prepareNew(row);
+}
+
+bool DlgAppt::shownAt(const ClsBooking& stored, int row) const {
+    const int slot = LbTimeSlot->rowText(row).toInt();
+    return stored.BookingDate() == m_shownDay && stored.ResourceId() == m_shownResource &&
+           stored.BookingStart() <= slot && stored.BookingEnd() > slot;
 }
 
 void DlgAppt::showStored(const ClsBooking& stored, const ClsTask& type,
@@ -86,9 +105,9 @@ void DlgAppt::showStored(const ClsBooking& stored, const ClsTask& type,
     TxtComments->setText(stored.Comments());
 }
 
-// An empty slot (or a booking gone meanwhile): a new booking there, one initial duration
-// of the type now chosen long, with the workstation's default customer and type. The
-// boxes keep their texts; Save supplies the rest.
+// An empty slot: a new booking there, one initial duration of the type now chosen long,
+// with the workstation's default customer and type. The boxes keep their texts; Save
+// supplies the rest.
 void DlgAppt::prepareNew(int row) {
     ClsBooking& booking = SharedObjects::Booking();
     booking.InitBfr();
@@ -167,9 +186,9 @@ void DlgAppt::keepEditing(bool holdGone) {
     SetupEnabled();
 }
 
-// The booking being edited was deleted elsewhere (the user has been told): nothing is
-// taken up. What was typed for it stays in the boxes, for a slot the user picks, and
-// Save And Exit asks for that slot rather than close without it.
+// The booking being edited, or the one clicked, was deleted elsewhere (the user has been
+// told): nothing is taken up. What was typed for it stays in the boxes, for a slot the user
+// picks, and Save And Exit asks for that slot rather than close without it.
 void DlgAppt::forgetDeleted() {
     if (MovePending) leaveMode();
     endEditing();

@@ -269,7 +269,15 @@ void DlgSearch::BtnSearch_Click(int index) {
                 ListsRead->Note(false, "Unable to go to the appointment!", "changed");
                 return;
             }
-            if (loaded == Loaded::NoRow) return;  // deleted meanwhile
+            if (loaded == Loaded::NoRow) {
+                // Deleted meanwhile: no other booking is gone to in its place.
+                ModMain::Warning(
+                    "Unable to go to the appointment!\r\n\r\nAnother workstation has deleted "
+                    "this appointment since the list was read. The list is shown as it is "
+                    "stored now.");
+                DoSearch();
+                return;
+            }
             if (DlgMain* main = MainWindowLink::Find()) {
                 // A contact's bookings in other groups are listed too: the chart shows the
                 // booking's own group first (selecting it in the list loads it).

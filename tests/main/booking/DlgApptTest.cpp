@@ -332,6 +332,66 @@ TEST_F(DlgApptTest, ABookingWhoseCustomerCannotBeReadIsNotTakenUp) {
     EXPECT_EQ(scalar("select CustomerId from tblBookings where BookingStart = 660"), 1);
 }
 
+// A row whose booking another workstation deleted or moved meanwhile is neither taken up
+// nor taken for a new booking there (for the customer the boxes still show): the user is
+// told, the day is shown as it is now, and what was typed waits for a slot the user picks.
+TEST_F(DlgApptTest, ARowWhoseBookingIsGoneSaysSoAndTakesNothingUpInItsPlace) {
+    const QString gone =
+        "Warning!: Unable to select the appointment!\r\n\r\nAnother workstation has deleted "
+        "or moved this appointment since the day was shown. The day is shown as it is stored "
+        "now.";
+    const char* const smiths = " where CustomerId = 1";
+    struct Case {
+        const char* what;
+        const char* elsewhere;  // done to Smith's Call at 09:00, shown at row 540
+        QStringList stored;     // "resource day start-end customer comments"
+    } cases[] = {
+        {"deleted", "delete from tblBookings", {"1 46000 660-705 2 "}},
+        {"moved to another day",
+         "update tblBookings set BookingDate = 46001",
+         {"1 46000 660-705 2 ", "1 46001 540-600 1 "}},
+        {"moved to another resource",
+         "update tblBookings set ResourceId = 2",
+         {"1 46000 660-705 2 ", "2 46000 540-600 1 "}},
+        {"moved later that day",
+         "update tblBookings set BookingStart = 900, BookingEnd = 960",
+         {"1 46000 660-705 2 ", "1 46000 900-960 1 "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sql({"delete from tblBookings"});
+        booking(1, 660, 705, 1, 2);  // Jones's Visit
+        booking(1, 540, 600, 2, 1);  // Smith's Call
+        messages.clear();
+        open([&](DlgAppt& e) {
+            e.LbTimeSlot->click(rowOf(660), 1);
+            sql({c.elsewhere + QString(smiths)});
+            e.TxtComments->setText("note");
+            e.LbTimeSlot->click(rowOf(540), 1);
+            EXPECT_EQ(messages, QStringList{gone});
+            EXPECT_EQ(e.LbTimeSlot->rowData(rowOf(540)), 0) << "the day as it was read before";
+            EXPECT_EQ(e.LbTimeSlot->selectedRow(), -1);
+            EXPECT_EQ(e.TxtComments->text(), "note");
+            e.BtnTask_Click(0);  // asks for a slot, and stores nothing meanwhile
+            EXPECT_EQ(messages.value(1), "Information: Please select the timeslot!");
+            EXPECT_TRUE(e.isVisible());
+        });
+        QStringList rows;
+        auto rs = SharedObjects::DAO().SqlQuery(
+            "select ResourceId, BookingDate, BookingStart, BookingEnd, CustomerId, Comments "
+            "from tblBookings order by BookingId");
+        for (; rs && !rs->Eof(); rs->MoveNext())
+            rows << QString("%1 %2 %3-%4 %5 %6")
+                        .arg(rs->Field(0).toInt())
+                        .arg(rs->Field(1).toInt())
+                        .arg(rs->Field(2).toInt())
+                        .arg(rs->Field(3).toInt())
+                        .arg(rs->Field(4).toInt())
+                        .arg(rs->Field(5).toString());
+        EXPECT_EQ(rows, c.stored);
+    }
+}
+
 // Every refill of the day (the tick after another workstation's change, a date or a
 // resource shown and left again, a move or copy placed) takes the booking being edited
 // up again where the day holds it, with the boxes as typed and the times as spun, so

@@ -130,6 +130,27 @@ TEST_F(DlgSearchTest, GotoMovesTheChartToTheChosenBookingOnceOneIsSelected) {
     EXPECT_TRUE(dlg->Toolbar1->isButtonEnabled("Binocular"));
 }
 
+// A booking another workstation deleted since the list was read is not gone to: the user
+// is told, the list is read again, and the chart stays where it was.
+TEST_F(DlgSearchTest, GotoABookingDeletedMeanwhileSaysSoAndListsTheResultsAsStored) {
+    setting("Search", "SearchBy", "2");
+    const int32_t before = CalendarState::CalDate();
+    plat::ModalHook::SetAnswererForTest([&](QDialog& d) {
+        auto& search = dynamic_cast<DlgSearch&>(d);
+        sql({QString("delete from tblBookings where BookingDate = %1").arg(day(2026, 3, 11))});
+        search.LbResults->doubleClick(2, 1);  // 11 March, 8:00, Anna: gone
+        EXPECT_EQ(messages,
+                  QStringList{"Warning!: Unable to go to the appointment!\r\n\r\nAnother "
+                              "workstation has deleted this appointment since the list was "
+                              "read. The list is shown as it is stored now."});
+        EXPECT_EQ(search.LbResults->rowCount(), 2);
+        EXPECT_NE(search.result(), int(QDialog::Accepted));
+        return int(QDialog::Rejected);
+    });
+    dlg->Toolbar1->press("Binocular");
+    EXPECT_EQ(CalendarState::CalDate(), before);
+}
+
 TEST_F(DlgSearchTest, GotoABookingOfAnotherGroupShowsThatGroupFirst) {
     plat::ModalHook::SetAnswererForTest([&](QDialog& d) {
         auto& search = dynamic_cast<DlgSearch&>(d);
