@@ -6,6 +6,8 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTest>
+#include <QWidget>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -41,20 +43,23 @@ ROSTIMA_CHILD(hold_lock_for) {
 }
 
 // Holds the name nearly all the time: keeps it 50 ms, lets it go and asks for it again at
-// once, until told to stop; then says how often it had it again.
+// once. Told "count", it says how often it has had it again so far, once it has it anew
+// (or at once, when it has it and has not said so yet); told anything else, it says that
+// count and ends.
 ROSTIMA_CHILD(churn_lock) {
     ClsMutex m;
     if (!m.GetMutex(args[0], true, 0)) return 1;
     ChildSay("held");
-    int again = 0;
-    for (pollfd in{0, POLLIN, 0}; poll(&in, 1, 0) == 0; ++again) {
+    for (int again = 0;; ++again) {
+        if (pollfd in{0, POLLIN, 0}; poll(&in, 1, 0) == 1) {
+            const bool stop = ChildHear() != "count";
+            ChildSay(QString::number(again));
+            if (stop) return 0;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         m.DeleteMutex();
         if (!m.GetMutex(args[0], true, 10000)) return 1;
     }
-    m.DeleteMutex();
-    ChildSay(QString::number(again));
-    return 0;
 }
 
 TEST(ClsMutex, AFreeNameIsHeldAtOnceAndFreedByDeleteMutex) {
@@ -192,11 +197,26 @@ bool stopped(qint64 pid) {
     }
     return false;
 }
+
+// A window whose every repaint blocks 15 ms (as one that reads a file may), longer than a
+// wait's wake-up takes to come again (10 ms), and asks for the next at once; it notes each
+// repaint that a signal cut short.
+struct SlowToRepaint : QWidget {
+    int repaints = 0;
+    int cutShort = 0;
+    void paintEvent(QPaintEvent*) override {
+        ++repaints;
+        errno = 0;
+        if (poll(nullptr, 0, 15) < 0 && errno == EINTR) ++cutShort;
+        update();
+    }
+};
 }  // namespace
 
-// However a wait ends, the wake-up it needed ends with it: no timer is left to the process
-// and the thread's next blocking calls are not cut short.
-TEST(ClsMutex, AWaitLeavesNoTimerAndNoSignalBehind) {
+// The wake-up a wait needs cuts short only the wait's own blocking steps: not the repaint
+// between two steps, nor the thread's blocking calls after the wait, however it ended; no
+// timer is left to the process.
+TEST(ClsMutex, AWaitsWakeUpCutsShortNothingButTheWait) {
     const struct {
         const char* how;
         int holdMs;  // how long the other program holds the name (-1: throughout)
@@ -212,9 +232,15 @@ TEST(ClsMutex, AWaitLeavesNoTimerAndNoSignalBehind) {
         const QString name = folder.exeName() + "Timed";
         ChildProcess holder(folder, "hold_lock_for", {name, QString::number(c.holdMs)});
         ASSERT_EQ(holder.readLine(), "held");
+        SlowToRepaint window;
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        window.repaints = 0;
         ClsMutex m;
         EXPECT_EQ(m.GetMutex(name, true, c.waitFor), c.had);
         m.DeleteMutex();
+        EXPECT_GT(window.repaints, 0);  // it did repaint during the wait
+        EXPECT_EQ(window.cutShort, 0);
         EXPECT_EQ(processTimers(), 0);
         QElapsedTimer t;
         t.start();
@@ -224,33 +250,57 @@ TEST(ClsMutex, AWaitLeavesNoTimerAndNoSignalBehind) {
     }
 }
 
-// A waiter in turn that is stopped (a debugger, SIGSTOP) never keeps a free name from the
-// others.
-TEST(ClsMutex, AStoppedWaiterInTurnDoesNotKeepAFreeNameFromOthers) {
+// A waiter in turn that is stopped (a debugger, SIGSTOP) keeps its place in the queue, but
+// never a free name from the others; let go on, it has the name in its turn, before a
+// holder that lets go and asks again at once, as if it had never been passed.
+TEST(ClsMutex, AStoppedWaiterInTurnIsPassedAndHasItsTurnOnceLetGoOn) {
     TempProgramFolder folder;
     const QString name = folder.exeName() + "Stopped";
-    ClsMutex holder;
-    ASSERT_TRUE(holder.GetMutex(name, true, 0));
-    ChildProcess waiter(folder, "hold_lock", {name, "20000"});
-    ASSERT_TRUE(heldElsewhere(plat::LockFile(plat::LockFolder(), name, ".queue")));
-    ASSERT_EQ(kill(static_cast<pid_t>(waiter.pid()), SIGSTOP), 0);
-    ASSERT_TRUE(stopped(waiter.pid()));
-    holder.DeleteMutex();
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        ClsMutex holder;
+        ASSERT_TRUE(holder.GetMutex(name, true, 0));
+        ChildProcess waiter(folder, "hold_lock", {name, "20000"});
+        ASSERT_TRUE(heldElsewhere(plat::LockFile(plat::LockFolder(), name, ".queue")));
+        ASSERT_EQ(kill(static_cast<pid_t>(waiter.pid()), SIGSTOP), 0);
+        ASSERT_TRUE(stopped(waiter.pid()));
+        holder.DeleteMutex();
 
-    // Had at the first attempt, by this program and by another, however long they wait.
-    for (const int waitFor : {0, 10000}) {
-        ClsMutex m;
-        QElapsedTimer t;
-        t.start();
-        EXPECT_TRUE(m.GetMutex(name, true, waitFor)) << waitFor;
-        EXPECT_LT(t.elapsed(), 95) << waitFor;  // no sleep of 100 ms
-        m.DeleteMutex();
-        ChildProcess other(folder, "hold_lock", {name, QString::number(waitFor)});
-        EXPECT_EQ(other.readLine(), "held") << waitFor;
-        other.say("release");
-        EXPECT_EQ(other.readLine(), "released") << waitFor;
+        // Had at the first attempt, by this program and by another, however long they
+        // wait (checked once: the rounds are there for the waiter's turn).
+        if (round == 0) {
+            for (const int waitFor : {0, 10000}) {
+                ClsMutex m;
+                QElapsedTimer t;
+                t.start();
+                EXPECT_TRUE(m.GetMutex(name, true, waitFor)) << waitFor;
+                EXPECT_LT(t.elapsed(), 95) << waitFor;  // no sleep of 100 ms
+                m.DeleteMutex();
+                ChildProcess other(folder, "hold_lock", {name, QString::number(waitFor)});
+                EXPECT_EQ(other.readLine(), "held") << waitFor;
+                other.say("release");
+                EXPECT_EQ(other.readLine(), "released") << waitFor;
+            }
+        }
+
+        // Passed again and again by a holder that asks again at once, until the waiter goes
+        // on just after that holder has had the name: the waiter has it next.
+        ChildProcess churn(folder, "churn_lock", {name});
+        ASSERT_EQ(churn.readLine(), "held");
+        int before = -1;
+        for (int ask = 0; ask < 2; ++ask) {
+            churn.say("count");
+            before = churn.readLine().toInt();
+        }
+        ASSERT_GE(before, 1);
+        ASSERT_EQ(kill(static_cast<pid_t>(waiter.pid()), SIGCONT), 0);
+        ASSERT_EQ(waiter.readLine(), "held");
+        churn.say("count");  // answered once the holder has the name again
+        waiter.say("release");
+        EXPECT_EQ(waiter.readLine(), "released");
+        EXPECT_EQ(churn.readLine().toInt(), before + 1);
+        EXPECT_EQ(churn.finish(), 0);
     }
-    waiter.kill();
 }
 
 TEST(ClsMutex, AKilledHolderDoesNotBlockTheNextOne) {
