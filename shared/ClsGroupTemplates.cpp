@@ -10,6 +10,7 @@
 #include "ErrorText.h"
 #include "EventYield.h"
 #include "MsgBox.h"
+#include "NameKey.h"
 #include "SharedObjects.h"
 
 namespace {
@@ -33,23 +34,24 @@ struct Fault {
     QString why;
 };
 
-// A template's section, read from the file once: its values by key without regard to
-// case, the first of a key written twice (as a read of that one value finds it).
+// A template's section, read from the file once: its values by key as the file matches
+// keys (plat::NameKey), the first of a key written twice (as a read of that one value
+// finds it).
 class TemplateSection {
 public:
     explicit TemplateSection(const QList<std::pair<QString, QString>>& entries) {
         for (const auto& [k, v] : entries)
-            if (!m_values.contains(k.toCaseFolded())) m_values.insert(k.toCaseFolded(), v);
+            if (!m_values.contains(plat::NameKey(k))) m_values.insert(plat::NameKey(k), v);
     }
     QString text(const QString& k, const QString& def) const {
-        return m_values.value(k.toCaseFolded(), def);
+        return m_values.value(plat::NameKey(k), def);
     }
-    bool has(const QString& k) const { return m_values.contains(k.toCaseFolded()); }
+    bool has(const QString& k) const { return m_values.contains(plat::NameKey(k)); }
     // A name's key as a refusal names it, the value in quotes so that its blanks show.
     QString shownName(const QString& k) const { return k + "=\"" + text(k, {}) + "\""; }
     // The key as a refusal names it: "ResMax001=70000", or the default a missing one is.
     QString shown(const QString& k, int def) const {
-        const auto it = m_values.constFind(k.toCaseFolded());
+        const auto it = m_values.constFind(plat::NameKey(k));
         if (it != m_values.cend()) return k + "=" + *it;
         return QString("%1 (not in the file, so %2)").arg(k).arg(def);
     }
@@ -98,7 +100,7 @@ std::optional<QString> nameOf(const TemplateSection& s, const QString& nameKey,
         f = {err::InvalidCall, 8, s.shownName(nameKey) + ": " + *fault + "."};
         return std::nullopt;
     }
-    const QString nameKeyOfGroup = ClsDAO::NameKey(name);
+    const QString nameKeyOfGroup = plat::NameKey(name);
     if (const auto first = firstOfName.constFind(nameKeyOfGroup); first != firstOfName.cend()) {
         f = {err::InvalidCall, 8,
              s.shownName(nameKey) + ": the same name as " + s.shownName(*first) +
@@ -136,7 +138,7 @@ std::optional<TemplatePlan> planOf(const TemplateSection& s, Fault& f) {
     if (!count) return std::nullopt;
     TemplatePlan plan{*start, *end, *interval, {}};
     plan.resources.reserve(*count);
-    QHash<QString, QString> firstOfName;  // by ClsDAO::NameKey: the key that named it
+    QHash<QString, QString> firstOfName;  // by plat::NameKey: the key that named it
     const QString duration = minutes.arg("a duration");
     for (int i = 1; i <= *count; ++i) {
         const QString minKey = key("ResMin", i), maxKey = key("ResMax", i),

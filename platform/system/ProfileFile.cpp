@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "AppInfo.h"
+#include "NameKey.h"
 #include "NamedObject.h"
 
 namespace plat {
@@ -109,7 +110,9 @@ QString valueOf(const QString& line) {
     return v;
 }
 
-bool same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+// Section and key names are names as the program compares them everywhere: a template
+// named "Ärzte" is not that of the group "ärzte", which the database keeps apart.
+bool same(const QString& a, const QString& b) { return NameKey(a) == NameKey(b); }
 
 struct Found {
     int sectionLine = -1;  // index of the "[name]" line
@@ -123,14 +126,14 @@ Found find(const QStringList& lines, const QString& section, const QString& key)
     for (int i = 0; i < lines.size(); ++i) {
         if (auto s = sectionOf(lines[i])) {
             if (inside) break;  // the first section of that name is the one
-            inside = same(*s, section.trimmed());
+            inside = same(*s, section);
             if (inside) f.sectionLine = f.lastLine = i;
             continue;
         }
         if (!inside) continue;
         if (!lines[i].trimmed().isEmpty()) f.lastLine = i;
         if (f.keyLine < 0) {
-            if (auto k = keyOf(lines[i]); k && same(*k, key.trimmed())) f.keyLine = i;
+            if (auto k = keyOf(lines[i]); k && same(*k, key)) f.keyLine = i;
         }
     }
     return f;
