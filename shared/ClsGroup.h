@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 #include "Loaded.h"
 #include "Saved.h"
@@ -29,6 +30,17 @@ public:
     Loaded Load(int32_t groupId);
     // Id of the row written, 0 when nothing was (also for a slot length of 0 or less).
     int32_t Save();
+    // The rules for a group's name, held by the group editor: the name stored is the text
+    // typed without blanks at either end; it is not empty; and it differs from every other
+    // group's in more than the case of the letters A to Z, as the program compares names
+    // (OtherOfName, plat::NameKey).
+    static QString NameAsStored(const QString& text) { return text.trimmed(); }
+    // Why a name as stored can be no group's, as a clause ("a group needs a name"); none
+    // when it can be one.
+    static std::optional<QString> NameFault(const QString& stored);
+    // The name of another group than this record's that is name as the program compares
+    // names, as stored; empty when there is none; none when the names could not be read.
+    [[nodiscard]] std::optional<QString> OtherOfName(const QString& name) const;
     // How many bookings of the stored group lie within its stored working day but outside
     // this record's day (they start before DayStart or end after DayEnd): those a Save
     // would take off the chart. 0 for a new group; none when they cannot be counted.
