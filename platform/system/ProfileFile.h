@@ -66,4 +66,8 @@ std::optional<ProfileEntries> GetPrivateProfileSection(const QString& section, c
                                                            const ProfileEntries& entries,
                                                            const QString& file);
 
+// The entries as GetPrivateProfileSection gives them back once WritePrivateProfileSection
+// wrote them: a check of what a write is about to store sees what a read will find.
+ProfileEntries ProfileEntriesAsRead(const ProfileEntries& entries);
+
 }  // namespace plat
