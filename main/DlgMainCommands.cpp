@@ -172,8 +172,18 @@ void DlgMain::mnuResourceSaveTemplate_Click() {
         return;
     }
     // Said when it could not: the user must not believe it saved.
-    ModMain::NotDone("Unable to save the group template!",
-                     SharedObjects::Group().SaveTemplate(group), "saved");
+    const QString heading = "Unable to save the group template!";
+    const ClsGroup::TemplateSave save = SharedObjects::Group().SaveTemplate(group);
+    switch (save.outcome) {
+        case ClsGroup::TemplateSave::Written:
+            break;  // "Group saved!" was said
+        case ClsGroup::TemplateSave::Refused:
+            ModMain::Warning(heading + "\r\n\r\n" + save.why + "\r\n\r\nNothing was saved.");
+            break;
+        case ClsGroup::TemplateSave::Failed:
+            ModMain::NotDone(heading, save.failed, "saved");
+            break;
+    }
 }
 
 void DlgMain::mnuTransferBackup_Click() {

@@ -145,9 +145,6 @@ public:
         }
     };
     const RestoreReport& LastRestore() const { return m_lastRestore; }
-    // A name as the database compares names (COLLATE NOCASE): the letters A to Z without
-    // their case, every other character as it is. Names of one key are one name to it.
-    static QString NameKey(const QString& name);
     // Field Index of a backup line, counting the record letter as field 1; "" for a field
     // beyond the line and for Index 0.
     static QString GetSubStr(const QString& Line, int16_t Index);

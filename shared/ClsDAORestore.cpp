@@ -19,6 +19,7 @@
 #include "ErrorText.h"
 #include "EventYield.h"
 #include "IHostWindow.h"
+#include "NameKey.h"
 #include "SharedObjects.h"
 
 namespace {
@@ -42,9 +43,10 @@ void fillMember(Member& member, void (Member::*setName)(const QString&), int32_t
 
 // The restored records of one group, in the order of their lines and by name. A name is
 // found as written, case and all, when the group has a record of that name; only otherwise
-// as the lookup by name in the database finds it (the tables hold nothing else): the first
-// one of a name, case aside. So records whose names differ only in case each keep their own
-// bookings. Records named alike are told apart only by their numbers.
+// as the program compares names (plat::NameKey, the database's way): the first one of a
+// name, the case of A to Z and blanks at either end aside. So records whose names differ
+// only in case each keep their own bookings. Records named alike are told apart only by
+// their numbers.
 class GroupRecords {
 public:
     void clear() {
@@ -55,15 +57,14 @@ public:
     void add(const QString& name, int32_t id) {
         m_byNumber.push_back(id);
         note(m_exact, name, id);
-        note(m_folded, ClsDAO::NameKey(name), id);
+        note(m_folded, plat::NameKey(name), id);
     }
     // The record of that number, from 1 (0: none).
     int32_t numbered(int32_t n) const { return n > 0 ? m_byNumber.value(n - 1, 0) : 0; }
     // The first record of that name (0: none); alike is set when others share the name.
     int32_t named(const QString& name, bool& alike) const {
         auto exact = m_exact.constFind(name);
-        const Named found =
-            exact != m_exact.cend() ? *exact : m_folded.value(ClsDAO::NameKey(name));
+        const Named found = exact != m_exact.cend() ? *exact : m_folded.value(plat::NameKey(name));
         alike = alike || found.count > 1;
         return found.id;
     }

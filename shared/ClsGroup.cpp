@@ -7,6 +7,7 @@
 #include "ClsDAO.h"
 #include "ErrorText.h"
 #include "EventYield.h"
+#include "NameKey.h"
 #include "PlexaroTimeScale.h"
 #include "SharedObjects.h"
 
@@ -94,6 +95,27 @@ int32_t ClsGroup::Save() {
     if (!db().SqlAction(sql, {m_dayStart, m_dayEnd, m_interval, m_groupName})) return 0;
     m_groupId = static_cast<int32_t>(db().LastInsertId());
     return m_groupId;
+}
+
+std::optional<QString> ClsGroup::NameFault(const QString& stored) {
+    // Nothing to tell it by in the group list, and a template section "" of no name.
+    if (stored.isEmpty()) return QString("a group needs a name");
+    return std::nullopt;
+}
+
+std::optional<QString> ClsGroup::OtherOfName(const QString& name) const {
+    const QString sql = "select GroupId, GroupName from tblGroups";
+    auto rs = db().SqlQuery(sql);
+    if (!rs) {
+        logError("OtherOfName", err::ObjectNotSet, 1, "No record set", sql);
+        return std::nullopt;
+    }
+    const QString key = plat::NameKey(name);
+    for (; !rs->Eof(); rs->MoveNext()) {
+        const QString other = rs->Field(1).toString();
+        if (rs->Field(0).toInt() != m_groupId && plat::NameKey(other) == key) return other;
+    }
+    return QString();
 }
 
 std::optional<int32_t> ClsGroup::BookingsLeftOutside() const {

@@ -4,6 +4,7 @@
 
 #include "ClsDAO.h"
 #include "ErrorText.h"
+#include "NameKey.h"
 #include "SharedObjects.h"
 
 namespace {
@@ -88,7 +89,7 @@ Loaded ClsGroupMember::LoadByName(const QString& name, int32_t groupId) {
 }
 
 std::optional<QString> ClsGroupMember::SameNameInGroup(const QStringList& names) {
-    // Compared here by the database's own rule, held in ClsDAO::NameKey.
+    // Compared here as the program compares names everywhere (plat::NameKey).
     const QString sql =
         QString("select %1, %2 from %3 where GroupId = ?").arg(m_t.idCol, m_t.nameCol, m_t.table);
     auto rs = db().SqlQuery(sql, {m_groupId});
@@ -97,10 +98,10 @@ std::optional<QString> ClsGroupMember::SameNameInGroup(const QStringList& names)
         return std::nullopt;
     }
     QSet<QString> keys;
-    for (const QString& name : names) keys.insert(ClsDAO::NameKey(name));
+    for (const QString& name : names) keys.insert(plat::NameKey(name));
     for (; !rs->Eof(); rs->MoveNext()) {
         const QString other = rs->Field(1).toString();
-        if (rs->Field(0).toInt() != m_id && keys.contains(ClsDAO::NameKey(other))) return other;
+        if (rs->Field(0).toInt() != m_id && keys.contains(plat::NameKey(other))) return other;
     }
     return QString();
 }

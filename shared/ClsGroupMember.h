@@ -39,10 +39,10 @@ public:
     // A row of that name within that group; the buffer is kept when there is none.
     Loaded LoadByName(const QString& name, int32_t groupId);
     int32_t Save();
-    // The name of another row of the buffer's group that is one of names to the database,
-    // which compares names without the case of A to Z (ClsDAO::NameKey); the row's own name
-    // as stored, empty when there is none; none when the names could not be read. The
-    // editors refuse such a name.
+    // The name of another row of the buffer's group that is one of names as the program
+    // compares names (plat::NameKey: the database's way, without the case of A to Z and
+    // blanks at either end), as stored; empty when there is none; none when the names could
+    // not be read. The editors refuse such a name.
     [[nodiscard]] std::optional<QString> SameNameInGroup(const QStringList& names);
 
 protected:

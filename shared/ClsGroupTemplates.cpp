@@ -10,6 +10,7 @@
 #include "ErrorText.h"
 #include "EventYield.h"
 #include "MsgBox.h"
+#include "NameKey.h"
 #include "SharedObjects.h"
 
 namespace {
@@ -33,23 +34,24 @@ struct Fault {
     QString why;
 };
 
-// A template's section, read from the file once: its values by key without regard to
-// case, the first of a key written twice (as a read of that one value finds it).
+// A template's section, read from the file once: its values by key as the file matches
+// keys (plat::NameKey), the first of a key written twice (as a read of that one value
+// finds it).
 class TemplateSection {
 public:
     explicit TemplateSection(const QList<std::pair<QString, QString>>& entries) {
         for (const auto& [k, v] : entries)
-            if (!m_values.contains(k.toCaseFolded())) m_values.insert(k.toCaseFolded(), v);
+            if (!m_values.contains(plat::NameKey(k))) m_values.insert(plat::NameKey(k), v);
     }
     QString text(const QString& k, const QString& def) const {
-        return m_values.value(k.toCaseFolded(), def);
+        return m_values.value(plat::NameKey(k), def);
     }
-    bool has(const QString& k) const { return m_values.contains(k.toCaseFolded()); }
+    bool has(const QString& k) const { return m_values.contains(plat::NameKey(k)); }
     // A name's key as a refusal names it, the value in quotes so that its blanks show.
     QString shownName(const QString& k) const { return k + "=\"" + text(k, {}) + "\""; }
     // The key as a refusal names it: "ResMax001=70000", or the default a missing one is.
     QString shown(const QString& k, int def) const {
-        const auto it = m_values.constFind(k.toCaseFolded());
+        const auto it = m_values.constFind(plat::NameKey(k));
         if (it != m_values.cend()) return k + "=" + *it;
         return QString("%1 (not in the file, so %2)").arg(k).arg(def);
     }
@@ -77,6 +79,7 @@ struct TemplateResource {
     int16_t minTime, maxTime, initTime;  // minutes
 };
 struct TemplatePlan {
+    QString name;                        // the group's, as stored (ClsGroup::NameAsStored)
     int16_t dayStart, dayEnd, interval;  // minutes
     QList<TemplateResource> resources;
 };
@@ -98,7 +101,7 @@ std::optional<QString> nameOf(const TemplateSection& s, const QString& nameKey,
         f = {err::InvalidCall, 8, s.shownName(nameKey) + ": " + *fault + "."};
         return std::nullopt;
     }
-    const QString nameKeyOfGroup = ClsDAO::NameKey(name);
+    const QString nameKeyOfGroup = plat::NameKey(name);
     if (const auto first = firstOfName.constFind(nameKeyOfGroup); first != firstOfName.cend()) {
         f = {err::InvalidCall, 8,
              s.shownName(nameKey) + ": the same name as " + s.shownName(*first) +
@@ -110,9 +113,17 @@ std::optional<QString> nameOf(const TemplateSection& s, const QString& nameKey,
     return name;
 }
 
-// The template as it is to be stored, or none and the first fault; the steps are numbered
-// as the log has always numbered them.
-std::optional<TemplatePlan> planOf(const TemplateSection& s, Fault& f) {
+// The template of that name as it is to be stored, or none and the first fault; the steps
+// are numbered as the log has always numbered them. The save checks what it is about to
+// write by this too, so that a template said saved is one the load takes.
+std::optional<TemplatePlan> planOf(const QString& templateName, const TemplateSection& s,
+                                   Fault& f) {
+    // The group is named after the template, as the group editor names groups.
+    const QString name = ClsGroup::NameAsStored(templateName);
+    if (const std::optional<QString> fault = ClsGroup::NameFault(name)) {
+        f = {err::InvalidCall, 3, "The template's name \"" + templateName + "\": " + *fault + "."};
+        return std::nullopt;
+    }
     const QString timeOfDay =
         QString("a time of day is a whole number of minutes from 0 to %1").arg(kDay);
     const QString minutes =
@@ -134,9 +145,9 @@ std::optional<TemplatePlan> planOf(const TemplateSection& s, Fault& f) {
         QString("the number of resources is a whole number from 0 to %1").arg(kMostResources);
     const auto count = s.number("Resources", 0, 0, kMostResources, counted, 7, f);
     if (!count) return std::nullopt;
-    TemplatePlan plan{*start, *end, *interval, {}};
+    TemplatePlan plan{name, *start, *end, *interval, {}};
     plan.resources.reserve(*count);
-    QHash<QString, QString> firstOfName;  // by ClsDAO::NameKey: the key that named it
+    QHash<QString, QString> firstOfName;  // by plat::NameKey: the key that named it
     const QString duration = minutes.arg("a duration");
     for (int i = 1; i <= *count; ++i) {
         const QString minKey = key("ResMin", i), maxKey = key("ResMax", i),
@@ -203,28 +214,36 @@ QString description(int number) {
             return "Invalid procedure call or argument";
     }
 }
+
+// A template refused, logged by the operation that refused it; why, for the user.
+QString refused(const char* operation, const Fault& f) {
+    err::LogRecordError(operation, f.number, f.line, description(f.number) + ": " + f.why);
+    return f.why;
+}
 }  // namespace
 
-// Everything is read before the file is touched, and the section is then replaced in one
-// write: a read or a write that fails leaves the file as it was, never the new day beside
-// the old resources, nor old resources past the new count.
-Saved ClsGroup::SaveTemplate(int32_t groupId) {
+// Everything is read and checked before the file is touched, and the section is then
+// replaced in one write: a read or a write that fails, or a template refused, leaves the
+// file as it was, never the new day beside the old resources, nor old resources past the
+// new count.
+ClsGroup::TemplateSave ClsGroup::SaveTemplate(int32_t groupId) {
+    const TemplateSave notRead{TemplateSave::Failed, {}, Saved::NotRead};
     const Loaded loaded = Load(groupId);
-    if (loaded == Loaded::NoRow) return Saved::Done;  // no such group: nothing to save
-    if (loaded.Failed()) return Saved::NotRead;
+    if (loaded == Loaded::NoRow) return {TemplateSave::Written, {}};  // nothing to save
+    if (loaded.Failed()) return notRead;
+    // Taken now: the events let run below may load another group into this record.
+    const ClsGroup group = *this;
     const QString sql = QString("select ResourceId from tblResources where GroupId = %1")
                             .arg(groupId);
     auto rs = SharedObjects::DAO().SqlQuery(sql);
     if (!rs) {
         err::LogRecordError("ClsGroup.SaveTemplate", err::ObjectNotSet, 4, "No record set",
                             sql);
-        return Saved::NotRead;
+        return notRead;
     }
-    // Taken now: the events let run below may load another group into this record.
-    const QString section = m_groupName;
-    QList<std::pair<QString, QString>> keys = {{"DayStart", QString::number(m_dayStart)},
-                                               {"DayEnd", QString::number(m_dayEnd)},
-                                               {"Interval", QString::number(m_interval)}};
+    QList<std::pair<QString, QString>> keys = {{"DayStart", QString::number(group.m_dayStart)},
+                                               {"DayEnd", QString::number(group.m_dayEnd)},
+                                               {"Interval", QString::number(group.m_interval)}};
     int count = 0;
     for (; !rs->Eof(); rs->MoveNext()) {
         EventYield::Run();
@@ -233,7 +252,7 @@ Saved ClsGroup::SaveTemplate(int32_t groupId) {
         // than say "Group saved!" over a template without it.
         const Loaded read = res.Load(rs->Field(0).toInt());
         if (read == Loaded::NoRow) continue;
-        if (read.Failed()) return Saved::NotRead;
+        if (read.Failed()) return notRead;
         ++count;
         keys += {{key("ResName", count), res.ResourceName()},
                  {key("ResMin", count), QString::number(res.MinTime())},
@@ -241,12 +260,30 @@ Saved ClsGroup::SaveTemplate(int32_t groupId) {
                  {key("ResInit", count), QString::number(res.InitTime())}};
     }
     keys.append({"Resources", QString::number(count)});
+    // Checked as the load will read it: resources named alike or without a name, made
+    // before the editors refused such names, or a value no editor allows.
+    Fault fault;
+    const std::optional<TemplatePlan> plan =
+        planOf(group.m_groupName, TemplateSection(ClsIni::AsRead(keys)), fault);
+    if (!plan) return {TemplateSave::Refused, refused("ClsGroup.SaveTemplate", fault)};
+    // The file finds a section by its name as the program compares names: a group named so
+    // (made before the group editor refused such names) has this one's section.
+    const std::optional<QString> other = group.OtherOfName(plan->name);
+    if (!other) return notRead;
+    if (!other->isEmpty()) {
+        const QString why = "The group \"" + *other + "\" has this group's name but for the " +
+                            "case of the letters A to Z or blanks at either end: the two share " +
+                            "one template, so this one would replace that group's. Rename one " +
+                            "of the two first.";
+        return {TemplateSave::Refused,
+                refused("ClsGroup.SaveTemplate", {err::InvalidCall, 3, why})};
+    }
     ClsIni ini;
     ini.setIniFile(TemplateFile());
-    const Saved saved(ini.WriteSection(section, keys));
-    if (saved == Saved::Done)
-        plat::MsgBox("Group saved!", plat::vbOKOnly | plat::vbInformation, "Saved!");
-    return saved;
+    const Saved saved(ini.WriteSection(plan->name, keys));
+    if (saved.Failed()) return {TemplateSave::Failed, {}, saved};
+    plat::MsgBox("Group saved!", plat::vbOKOnly | plat::vbInformation, "Saved!");
+    return {TemplateSave::Written, {}};
 }
 
 ClsGroup::TemplateLoad ClsGroup::LoadTemplate(const QString& templateName) {
@@ -267,12 +304,8 @@ ClsGroup::TemplateLoad ClsGroup::LoadTemplate(const QString& templateName) {
                  readable(notUtf8.first()) +
                      ": the template file holds bytes here that are not UTF-8 text."};
     else
-        plan = planOf(TemplateSection(*entries), fault);
-    if (!plan) {
-        err::LogRecordError("ClsGroup.LoadTemplate", fault.number, fault.line,
-                            description(fault.number) + ": " + fault.why);
-        return {TemplateLoad::Refused, fault.why};
-    }
+        plan = planOf(templateName, TemplateSection(*entries), fault);
+    if (!plan) return {TemplateLoad::Refused, refused("ClsGroup.LoadTemplate", fault)};
     const ClsGroup before = *this;
     ClsResource& res = SharedObjects::Resource();
     const ClsResource resBefore = res;
@@ -285,12 +318,12 @@ ClsGroup::TemplateLoad ClsGroup::LoadTemplate(const QString& templateName) {
     DbTransaction tx(SharedObjects::DAO());
     if (!tx.ok()) return notWritten();
     InitBfr();
-    m_groupName = templateName;
+    m_groupName = plan->name;
     m_dayStart = plan->dayStart;
     m_dayEnd = plan->dayEnd;
     m_interval = plan->interval;
     if (Save() == 0) return notWritten();
-    m_groupName = templateName + QString(" [%1]").arg(m_groupId);
+    m_groupName = plan->name + QString(" [%1]").arg(m_groupId);
     if (Save() == 0) return notWritten();
     if (!plan->resources.isEmpty()) {
         res.InitBfr();

@@ -28,6 +28,19 @@ QString storedForm(const QString& value) {
     return quoted ? '"' + value + '"' : value;
 }
 
+// The pairs as a write stores them.
+plat::ProfileEntries stored(const QList<std::pair<QString, QString>>& keys) {
+    plat::ProfileEntries entries;
+    for (const auto& [key, value] : keys) entries.append({key, storedForm(value)});
+    return entries;
+}
+
+// Values as a read gives them: at most kLongestValue characters.
+plat::ProfileEntries cut(plat::ProfileEntries entries) {
+    for (auto& entry : entries) entry.second.truncate(ClsIni::kLongestValue);
+    return entries;
+}
+
 // Reads the file's lines without their line ends; false when it cannot be opened or read.
 bool readLines(const QString& path, QStringList& lines) {
     QFile f(path);
@@ -90,9 +103,7 @@ ClsIni::Written ClsIni::WriteValue(const QString& SectName, const QString& KeyNa
 ClsIni::Written ClsIni::WriteSection(const QString& SectName,
                                      const QList<std::pair<QString, QString>>& Keys) {
     if (m_file.isEmpty()) return unnamed();
-    plat::ProfileEntries stored;
-    for (const auto& [key, value] : Keys) stored.append({key, storedForm(value)});
-    return noted(plat::WritePrivateProfileSection(SectName, stored, m_file),
+    return noted(plat::WritePrivateProfileSection(SectName, stored(Keys), m_file),
                  QString("ERROR: ClsIni.WriteSection(\"%1\")").arg(SectName));
 }
 
@@ -140,7 +151,8 @@ std::optional<QStringList> ClsIni::GetSectionNames() {
     }
     for (const QString& line : lines) {
         if (line.startsWith('[') && line.endsWith(']')) {
-            const QString name = line.mid(1, line.size() - 2);
+            // As a read finds the section: "[ Pad ]" is the section Pad.
+            const QString name = line.mid(1, line.size() - 2).trimmed();
             log(name);
             names << name;
         }
@@ -157,8 +169,11 @@ std::optional<QList<std::pair<QString, QString>>> ClsIni::GetSectionValues(
         log(cannotRead("ClsIni.GetSectionValues", 1, path()));
         return std::nullopt;
     }
-    for (auto& entry : *entries) entry.second.truncate(kLongestValue);
-    return entries;
+    return cut(std::move(*entries));
+}
+
+QList<std::pair<QString, QString>> ClsIni::AsRead(const QList<std::pair<QString, QString>>& Keys) {
+    return cut(plat::ProfileEntriesAsRead(stored(Keys)));
 }
 
 std::optional<QStringList> ClsIni::GetSection(const QString& SectName) {

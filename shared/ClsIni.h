@@ -52,8 +52,9 @@ public:
     // or its text is not a number.
     int64_t GetNumber(const QString& SectName, const QString& KeyName, int64_t DefVal);
 
-    // Names of all sections, in file order; none when the file is there but cannot be read
-    // (a missing file has none). Either is logged.
+    // Names of all sections, in file order, without blanks at either end (as a read matches
+    // them); none when the file is there but cannot be read (a missing file has none).
+    // Either is logged.
     [[nodiscard]] std::optional<QStringList> GetSectionNames();
     // Key names of one section (letter case of the section counts), in file order; none when
     // the file is there but cannot be read (a missing file has none). Either is logged.
@@ -64,6 +65,10 @@ public:
     // lines that are not UTF-8 text are added to it, byte for byte.
     [[nodiscard]] std::optional<QList<std::pair<QString, QString>>> GetSectionValues(
         const QString& SectName, QList<QByteArray>* notUtf8 = nullptr);
+    // The (key, value) pairs as GetSectionValues gives them back once WriteSection wrote
+    // them, so that what is about to be written can be checked as it will be read.
+    static QList<std::pair<QString, QString>> AsRead(
+        const QList<std::pair<QString, QString>>& Keys);
 
 private:
     QString path() const;

@@ -17,8 +17,8 @@ public:
     // The rules for a resource's name, held alike by the resource editor and by group
     // templates: the name stored is the text typed or read without blanks at either end;
     // it is not empty; and it differs from every other of its group in more than the case
-    // of the letters A to Z, as the database compares names (SameNameInGroup,
-    // ClsDAO::NameKey).
+    // of the letters A to Z and blanks at either end, as the program compares names
+    // (SameNameInGroup, plat::NameKey).
     static QString NameAsStored(const QString& text) { return text.trimmed(); }
     // Why a name as stored can be no resource's, as a clause ("a resource needs a name");
     // none when it can be one.

@@ -53,6 +53,7 @@ void DlgGroup::Form_Load() {
     adjustSize();
     DialogParts::CentreOverMain(*this);
     m_edit = shared();
+    m_storedName = m_edit.GroupName();
     TxtGroupName->setText(m_edit.GroupName());
     showTimes();
 }
@@ -102,8 +103,10 @@ void DlgGroup::SpinInterval_Click(int16_t d) {
 
 void DlgGroup::BtnGroup_Click(int index) {
     switch (index) {
-        case 0:
-            m_edit.setGroupName(TxtGroupName->text().trimmed());
+        case 0: {
+            const QString name = ClsGroup::NameAsStored(TxtGroupName->text());
+            if (nameRefused(name)) return;  // the dialog stays open with what was typed
+            m_edit.setGroupName(name);
             publish();
             if (!dayKeepsBookings()) return;  // as it was: the dialog stays open
             // A group that could not be written is said so; the dialog stays open with
@@ -114,6 +117,7 @@ void DlgGroup::BtnGroup_Click(int index) {
             }
             accept();
             break;
+        }
         case 1:
             shared().InitBfr();
             QDialog::reject();
@@ -124,6 +128,32 @@ void DlgGroup::BtnGroup_Click(int index) {
         default:
             break;
     }
+}
+
+// True (the user told why) when the name is no group's: empty, or another group's as the
+// program compares names (without the case of A to Z and blanks at either end), where a
+// group found by name, or its template, could not be told from the other. The group's own
+// name as it was stored is no new name.
+bool DlgGroup::nameRefused(const QString& name) {
+    const QString heading = "Unable to save the group!";
+    if (const std::optional<QString> fault = ClsGroup::NameFault(name)) {
+        ModMain::Warning(heading + "\r\n\r\n" + fault->at(0).toUpper() + fault->mid(1) + ".");
+        return true;
+    }
+    if (m_edit.GroupId() != 0 && name == m_storedName) return false;
+    const std::optional<QString> taken = m_edit.OtherOfName(name);
+    if (!taken) {
+        // Names that could not be compared are not saved.
+        ModMain::NotRead(heading, "saved");
+        return true;
+    }
+    if (taken->isEmpty()) return false;
+    ModMain::Warning("A group named " + *taken +
+                     " already exists. Names must differ in more than the case of the letters "
+                     "A to Z: the database ignores that case when it compares names, so it "
+                     "could not tell the two apart where one is found by name, nor could the "
+                     "group templates.");
+    return true;
 }
 
 // A narrower day hides the bookings it leaves outside: they are no longer shown, opened or

@@ -54,9 +54,11 @@ protected:
 
 private:
     void publish();
+    bool nameRefused(const QString& name);
     // True when the edited day hides no booking, or the user agrees that it does.
     bool dayKeepsBookings();
     void showTimes();
 
     ClsGroup m_edit;  // the record as the opener prepared it, with this dialog's edits
+    QString m_storedName;  // its name as the opener prepared it
 };

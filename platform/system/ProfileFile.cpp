@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "AppInfo.h"
+#include "NameKey.h"
 #include "NamedObject.h"
 
 namespace plat {
@@ -109,7 +110,14 @@ QString valueOf(const QString& line) {
     return v;
 }
 
-bool same(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+// A section's key line as a write puts it.
+QByteArray entryLine(const QString& key, const QString& value) {
+    return (oneLine(key).trimmed() + "=" + oneLine(value)).toUtf8();
+}
+
+// Section and key names are names as the program compares them everywhere: a template
+// named "Ärzte" is not that of the group "ärzte", which the database keeps apart.
+bool same(const QString& a, const QString& b) { return NameKey(a) == NameKey(b); }
 
 struct Found {
     int sectionLine = -1;  // index of the "[name]" line
@@ -123,14 +131,14 @@ Found find(const QStringList& lines, const QString& section, const QString& key)
     for (int i = 0; i < lines.size(); ++i) {
         if (auto s = sectionOf(lines[i])) {
             if (inside) break;  // the first section of that name is the one
-            inside = same(*s, section.trimmed());
+            inside = same(*s, section);
             if (inside) f.sectionLine = f.lastLine = i;
             continue;
         }
         if (!inside) continue;
         if (!lines[i].trimmed().isEmpty()) f.lastLine = i;
         if (f.keyLine < 0) {
-            if (auto k = keyOf(lines[i]); k && same(*k, key.trimmed())) f.keyLine = i;
+            if (auto k = keyOf(lines[i]); k && same(*k, key)) f.keyLine = i;
         }
     }
     return f;
@@ -214,10 +222,10 @@ WholeFile::Result WritePrivateProfileString(const QString& section, const QStrin
         if (f.keyLine >= 0) {
             l.raw[f.keyLine] = (keyOf(l.lines[f.keyLine]).value() + "=" + v).toUtf8();
         } else if (f.sectionLine >= 0) {
-            l.insert(f.lastLine + 1, (k + "=" + v).toUtf8());
+            l.insert(f.lastLine + 1, entryLine(k, v));
         } else {
             l.insert(l.raw.size(), ("[" + s + "]").toUtf8());
-            l.insert(l.raw.size(), (k + "=" + v).toUtf8());
+            l.insert(l.raw.size(), entryLine(k, v));
         }
     });
 }
@@ -238,9 +246,17 @@ WholeFile::Result WritePrivateProfileSection(const QString& section, const Profi
                 at = i;
             }
         }
-        for (const auto& [key, value] : entries)
-            l.insert(at++, (oneLine(key).trimmed() + "=" + oneLine(value)).toUtf8());
+        for (const auto& [key, value] : entries) l.insert(at++, entryLine(key, value));
     });
+}
+
+ProfileEntries ProfileEntriesAsRead(const ProfileEntries& entries) {
+    ProfileEntries read;
+    for (const auto& [key, value] : entries) {
+        const QString line = QString::fromUtf8(entryLine(key, value));
+        if (auto k = keyOf(line)) read.append({*k, valueOf(line)});
+    }
+    return read;
 }
 
 }  // namespace plat

@@ -10,7 +10,8 @@
 // Stand-in for the Windows profile-file functions (GetPrivateProfileString,
 // GetPrivateProfileSection, WritePrivateProfileString, WritePrivateProfileSection) over
 // UTF-8 text files:
-// - section and key names match without regard to case, blanks around them ignored;
+// - section and key names match as the program's names do (NameKey): the letters A to Z
+//   without regard to case, blanks around them ignored;
 // - blanks around a value are trimmed and one pair of surrounding quotes is stripped;
 // - a key that is present with an empty value reads as "", not as the default;
 // - a write replaces the value in place and keeps every other line (comments too), adds
@@ -64,5 +65,9 @@ std::optional<ProfileEntries> GetPrivateProfileSection(const QString& section, c
 [[nodiscard]] WholeFile::Result WritePrivateProfileSection(const QString& section,
                                                            const ProfileEntries& entries,
                                                            const QString& file);
+
+// The entries as GetPrivateProfileSection gives them back once WritePrivateProfileSection
+// wrote them: a check of what a write is about to store sees what a read will find.
+ProfileEntries ProfileEntriesAsRead(const ProfileEntries& entries);
 
 }  // namespace plat

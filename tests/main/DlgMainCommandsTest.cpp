@@ -471,6 +471,34 @@ TEST_F(DlgMainCommandsTest, SavingATemplateNeedsAGroup) {
     EXPECT_EQ(messages, QStringList{"Warning!: No group selected!"});
 }
 
+// A template the save refuses (its group stored before the editors refused such names) is
+// said once under the command's heading, with why, and never "Group saved!".
+TEST_F(DlgMainCommandsTest, ATemplateTheSaveRefusesIsSaidOnceWithWhyAndNeverSaved) {
+    const QString heading = "Warning!: Unable to save the group template!\r\n\r\n";
+    const QString nothing = "\r\n\r\nNothing was saved.";
+    sql(
+        {"insert into tblResources (GroupId, ResourceName, MinTime, MaxTime, InitTime) values "
+         "(1, 'ANNA', 30, 600, 30)"});
+    dlg->mnuResourceSaveTemplate_Click();
+    EXPECT_EQ(messages, QStringList{heading +
+                                    "ResName002=\"ANNA\": the same name as ResName001=\"Anna\" "
+                                    "but for blanks at either end or the case of the letters A "
+                                    "to Z; the resources of a group must differ in more." +
+                                    nothing});
+    sql({"delete from tblResources where ResourceName = 'ANNA'",
+         "insert into tblGroups (GroupName, DayStart, DayEnd, Interval) values ('clinic ', 480, "
+         "1080, 30)"});
+    messages.clear();
+    dlg->mnuResourceSaveTemplate_Click();
+    EXPECT_EQ(messages, QStringList{heading +
+                                    "The group \"clinic \" has this group's name but for the "
+                                    "case of the letters A to Z or blanks at either end: the two "
+                                    "share one template, so this one would replace that "
+                                    "group's. Rename one of the two first." +
+                                    nothing});
+    EXPECT_FALSE(QFile::exists(ClsGroup::TemplateFile()));
+}
+
 TEST_F(DlgMainCommandsTest, ExitStoresTheColumnWidthAndUnloads) {
     dlg->Sched->setListWidth(140);
     dlg->Toolbar1_ButtonClick("Exit");

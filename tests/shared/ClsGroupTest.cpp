@@ -15,6 +15,7 @@
 
 namespace {
 constexpr auto Made = ClsGroup::TemplateLoad::Made;
+constexpr auto Written = ClsGroup::TemplateSave::Written;
 
 class ClsGroupTest : public DbFixture {
 protected:
@@ -229,7 +230,7 @@ TEST_F(ClsGroupTest, TemplatesAreWrittenAndLoadedBackAsNewGroups) {
     const int32_t g = group("Clinic", 480, 1080, 15);
     for (int i = 1; i <= 12; ++i) resource(g, QString("Room %1").arg(i));
     ClsGroup grp;
-    EXPECT_EQ(grp.SaveTemplate(g), Saved::Done);
+    EXPECT_EQ(grp.SaveTemplate(g).outcome, Written);
     EXPECT_EQ(messages, QStringList{"Saved!: Group saved!"});
     ClsIni ini;
     ini.setIniFile(ClsGroup::TemplateFile());
@@ -255,7 +256,7 @@ TEST_F(ClsGroupTest, ResourceNamesInQuotesComeBackFromATemplateAsTheyWere) {
     resource(g, "\"Quoted\"");
     resource(g, "'single'");
     ClsGroup grp;
-    ASSERT_EQ(grp.SaveTemplate(g), Saved::Done);
+    ASSERT_EQ(grp.SaveTemplate(g).outcome, Written);
     EXPECT_EQ(grp.LoadTemplate("Quotes").outcome, Made);
     EXPECT_EQ(count(QString("tblResources where GroupId = %1 and ResourceName in "
                             "('\"Quoted\"', '''single''')")
@@ -451,8 +452,10 @@ TEST_F(ClsGroupTest, ATemplateThatCannotBeWrittenIsReportedNotSaved) {
     const int32_t g = group("Clinic");
     ASSERT_TRUE(QDir().mkdir(folder.file("Groups.ini")));  // a folder where the file goes
     ClsGroup grp;
-    EXPECT_EQ(grp.SaveTemplate(g), Saved::NotWritten);  // the caller says why
-    EXPECT_EQ(grp.SaveTemplate(g + 99), Saved::Done);   // no such group: nothing to say
+    const ClsGroup::TemplateSave save = grp.SaveTemplate(g);
+    EXPECT_EQ(save.outcome, ClsGroup::TemplateSave::Failed);
+    EXPECT_EQ(save.failed, Saved::NotWritten);             // the caller says why
+    EXPECT_EQ(grp.SaveTemplate(g + 99).outcome, Written);  // no such group: nothing to say
     EXPECT_TRUE(messages.isEmpty());
 }
 
@@ -471,15 +474,164 @@ TEST_F(ClsGroupTest, ATemplateIsSavedWholeOverTheOldOneOrNotAtAll) {
     std::optional<HeldDatabase> held;
     // The save lets events run before each resource: the lock comes with the first.
     QTimer::singleShot(0, [&] { held.emplace(folder, dbPath()); });
-    EXPECT_EQ(ClsGroup().SaveTemplate(g), Saved::NotRead);
+    const ClsGroup::TemplateSave save = ClsGroup().SaveTemplate(g);
+    EXPECT_EQ(save.outcome, ClsGroup::TemplateSave::Failed);
+    EXPECT_EQ(save.failed, Saved::NotRead);
     held.reset();
     EXPECT_EQ(ReadTestFile(ClsGroup::TemplateFile()), before);
-    EXPECT_EQ(ClsGroup().SaveTemplate(g), Saved::Done);
+    EXPECT_EQ(ClsGroup().SaveTemplate(g).outcome, Written);
     EXPECT_EQ(ReadTestFile(ClsGroup::TemplateFile()),
               "[Ward]\r\nResources=0\r\n[Clinic]\r\nDayStart=540\r\nDayEnd=1020\r\nInterval=10\r\n"
               "ResName001=Room 1\r\nResMin001=10\r\nResMax001=480\r\nResInit001=10\r\n"
               "Resources=1\r\n\r\n[Zoo]\r\n");
     EXPECT_EQ(messages, QStringList{"Saved!: Group saved!"});  // for the written one only
+}
+
+// Groups and resources stored before the editors refused such names or values: a template
+// the load would refuse is not saved; why is the load's own, naming the key and the value
+// as the load would read them; the file keeps every byte and "Group saved!" is not said.
+TEST_F(ClsGroupTest, ATemplateTheLoadWouldRefuseIsNeitherSavedNorSaidSaved) {
+    const QString cut(ClsIni::kLongestValue, 'x');  // a value as a read gives it back
+    const QString alike =
+        " but for blanks at either end or the case of the letters A to Z; "
+        "the resources of a group must differ in more.";
+    const struct {
+        const char* what;
+        QString group;          // name, DayStart, DayEnd, Interval
+        QStringList resources;  // name, MinTime, MaxTime, InitTime
+        QString why;
+    } cases[] = {
+        {"resources alike but for case",
+         "'Ward', 480, 1020, 15",
+         {"'Room', 15, 60, 15", "'ROOM', 15, 60, 15"},
+         "ResName002=\"ROOM\": the same name as ResName001=\"Room\"" + alike},
+        {"resources alike but for blanks",
+         "'Ward', 480, 1020, 15",
+         {"'Room', 15, 60, 15", "'  Room ', 15, 60, 15"},
+         "ResName002=\"Room\": the same name as ResName001=\"Room\"" + alike},
+        {"resources alike in all a read gives back",
+         "'Ward', 480, 1020, 15",
+         {"'" + cut + "1', 15, 60, 15", "'" + cut + "2', 15, 60, 15"},
+         "ResName002=\"" + cut + "\": the same name as ResName001=\"" + cut + "\"" + alike},
+        {"a resource without a name",
+         "'Ward', 480, 1020, 15",
+         {"'', 15, 60, 15"},
+         "ResName001=\"\": a resource needs a name."},
+        {"a group without a name",
+         "'', 480, 1020, 15",
+         {},
+         "The template's name \"\": a group needs a name."},
+        {"a group named with blanks alone",
+         "'   ', 480, 1020, 15",
+         {},
+         "The template's name \"   \": a group needs a name."},
+        {"a day that ends before it starts",
+         "'Ward', 600, 500, 15",
+         {},
+         "DayEnd=500: the day must end after it starts (DayStart=600)."},
+        {"a slot shorter than the editor's",
+         "'Ward', 480, 1020, 3",
+         {},
+         "Interval=3: a slot length is a whole number of minutes from 5 to 1440."},
+        {"a duration of nothing",
+         "'Ward', 480, 1020, 15",
+         {"'Bed', 0, 60, 15"},
+         "ResMin001=0: a duration is a whole number of minutes from 5 to 1440."},
+    };
+    const QByteArray before = "[Ward]\nDayStart=480\nResources=0\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(dao().SqlAction("delete from tblGroups"));
+        ASSERT_TRUE(dao().SqlAction("delete from tblResources"));
+        ASSERT_TRUE(
+            dao().SqlAction("insert into tblGroups (GroupName, DayStart, DayEnd, "
+                            "Interval) values (" +
+                            c.group + ")"));
+        const int32_t g = static_cast<int32_t>(dao().LastInsertId());
+        for (const QString& r : c.resources)
+            ASSERT_TRUE(dao().SqlAction(QString("insert into tblResources (GroupId, ResourceName, "
+                                                "MinTime, MaxTime, InitTime) values (%1, %2)")
+                                            .arg(g)
+                                            .arg(r)));
+        WriteTestFile(ClsGroup::TemplateFile(), before);
+        messages.clear();
+        const ClsGroup::TemplateSave save = ClsGroup().SaveTemplate(g);
+        EXPECT_EQ(save.outcome, ClsGroup::TemplateSave::Refused);
+        EXPECT_EQ(save.why, c.why);
+        EXPECT_TRUE(folder.logText().contains(c.why + ")\n"));
+        EXPECT_EQ(ReadTestFile(ClsGroup::TemplateFile()), before);
+        EXPECT_TRUE(messages.isEmpty());
+    }
+    EXPECT_TRUE(folder.logText().contains("ClsGroup.SaveTemplate: Error 5 on line 8 ("));
+}
+
+// Groups named alike but for the case of A to Z or blanks at either end (made before the
+// group editor refused such names) would share one section of the template file: a save of
+// either names the other group and writes nothing. "Ärzte" and "ärzte" are two names to
+// the database, and two templates.
+TEST_F(ClsGroupTest, AGroupNeverReplacesTheTemplateOfAnotherWithoutAWord) {
+    const int32_t nurses = group("Nurses"), pad = group(" Pad");
+    ClsGroup grp;
+    ASSERT_EQ(grp.SaveTemplate(nurses).outcome, Written);
+    ASSERT_EQ(grp.SaveTemplate(pad).outcome, Written);
+    const int32_t lower = group("nurses"), padded = group("Pad  ");
+    const QByteArray before = ReadTestFile(ClsGroup::TemplateFile());
+    const std::pair<int32_t, const char*> refused[] = {
+        {lower, "Nurses"}, {nurses, "nurses"}, {padded, " Pad"}, {pad, "Pad  "}};
+    for (const auto& [id, other] : refused) {
+        const ClsGroup::TemplateSave save = grp.SaveTemplate(id);
+        EXPECT_EQ(save.outcome, ClsGroup::TemplateSave::Refused) << other;
+        EXPECT_EQ(save.why, QString("The group \"%1\" has this group's name but for the case of "
+                                    "the letters A to Z or blanks at either end: the two share "
+                                    "one template, so this one would replace that group's. "
+                                    "Rename one of the two first.")
+                                .arg(other));
+    }
+    EXPECT_EQ(ReadTestFile(ClsGroup::TemplateFile()), before);
+    EXPECT_EQ(messages.size(), 2);  // "Group saved!" for the two written only
+    const int32_t upper = group("\u00C4rzte", 480, 1080, 15);
+    const int32_t umlaut = group("\u00E4rzte", 600, 1200, 30);
+    resource(upper, "Anna");
+    resource(umlaut, "Bert");
+    ASSERT_EQ(grp.SaveTemplate(upper).outcome, Written);
+    ASSERT_EQ(grp.SaveTemplate(umlaut).outcome, Written);
+    ClsIni ini;
+    ini.setIniFile(ClsGroup::TemplateFile());
+    EXPECT_EQ(ini.GetSectionNames(), (QStringList{"Nurses", "Pad", "\u00C4rzte", "\u00E4rzte"}));
+    const std::pair<const char*, const char*> loads[] = {{"\u00E4rzte", "600 30 Bert"},
+                                                         {"\u00C4rzte", "480 15 Anna"}};
+    for (const auto& [name, made] : loads) {
+        ASSERT_EQ(grp.LoadTemplate(name).outcome, Made) << name;
+        const QStringList resources = column(
+            QString("select ResourceName from tblResources where GroupId = %1").arg(grp.GroupId()));
+        EXPECT_EQ(QString("%1 %2 ").arg(grp.DayStart()).arg(grp.Interval()) + resources.join(','),
+                  made);
+    }
+}
+
+// One rule for blanks around a group's name: its template is named, listed and loaded
+// without them, also one written by hand with them.
+TEST_F(ClsGroupTest, ATemplateIsNamedListedAndLoadedWithoutBlanksAroundTheName) {
+    const int32_t g = group("  Pad  ", 480, 1080, 15);
+    resource(g, "Bed");
+    ClsGroup grp;
+    ASSERT_EQ(grp.SaveTemplate(g).outcome, Written);
+    const QByteArray written = ReadTestFile(ClsGroup::TemplateFile());
+    EXPECT_TRUE(written.startsWith("[Pad]\n")) << written.constData();
+    WriteTestFile(ClsGroup::TemplateFile(), written + "[ Ward  ]\nDayStart=600\n");
+    ClsIni ini;
+    ini.setIniFile(ClsGroup::TemplateFile());
+    EXPECT_EQ(ini.GetSectionNames(), (QStringList{"Pad", "Ward"}));
+    const std::pair<const char*, const char*> loads[] = {
+        {"Pad", "Pad [%1] 480 Bed"}, {"  Pad  ", "Pad [%1] 480 Bed"}, {"Ward", "Ward [%1] 600 "}};
+    for (const auto& [name, made] : loads) {
+        ASSERT_EQ(grp.LoadTemplate(name).outcome, Made) << name;
+        const QStringList resources = column(
+            QString("select ResourceName from tblResources where GroupId = %1").arg(grp.GroupId()));
+        EXPECT_EQ(grp.GroupName() + QString(" %1 ").arg(grp.DayStart()) + resources.join(','),
+                  QString(made).arg(grp.GroupId()))
+            << name;
+    }
 }
 
 TEST_F(ClsGroupTest, ANarrowerDayCountsTheBookingsTheChartWouldNoLongerShow) {

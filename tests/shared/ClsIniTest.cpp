@@ -83,15 +83,17 @@ TEST(ClsIni, AFailedWriteIsLoggedOnceASpellWithItsArgumentsAndWhyAndHandedOnEach
     EXPECT_TRUE(folder.logText().contains("ERROR: ClsIni.WriteSection(\"Options\"): " + file));
 }
 
+// A name in brackets is given as a read of the file matches it, without blanks around it.
 TEST(ClsIni, SectionNamesAreTheBracketLinesAsTheyStandAndAreLogged) {
     TempProgramFolder folder;
-    WriteTestFile(folder.file("names.ini"), "[One]\na=1\n [Two]\n[Three]\r\n");
+    WriteTestFile(folder.file("names.ini"), "[One]\na=1\n [Two]\n[Three]\r\n[  Four ]\n");
     ClsIni ini;
     ini.setIniFile("names.ini");
-    EXPECT_EQ(ini.GetSectionNames(), (QStringList{"One", "Three"}));
+    EXPECT_EQ(ini.GetSectionNames(), (QStringList{"One", "Three", "Four"}));
     const QString log = folder.logText();
     EXPECT_TRUE(log.contains(" One\n"));
     EXPECT_TRUE(log.contains(" Three\n"));
+    EXPECT_TRUE(log.contains(" Four\n"));
     EXPECT_FALSE(log.contains("Two"));
 }
 

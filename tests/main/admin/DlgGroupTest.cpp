@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <memory>
 
 #include "AdminFixture.h"
 #include "ClsGroup.h"
@@ -12,6 +13,7 @@
 #include "KeyedToolbar.h"
 #include "Nudgel.h"
 #include "Plexaro.h"
+#include "TestSupport.h"
 
 namespace {
 
@@ -177,4 +179,85 @@ TEST_F(DlgGroupTest, ADayThatWouldHideBookingsSaysHowManyAndNoKeepsTheGroup) {
             << c.name;
         EXPECT_EQ(scalar("select count(*) from tblBookings"), c.bookings.size()) << c.name;
     }
+}
+
+// One comparison of names everywhere: the editor refuses a name that is empty, or another
+// group's but for the case of A to Z or blanks at either end (the database could not tell
+// the two apart, nor could the template file, which would give both one template), and
+// stays open with what was typed. Another case of a letter beyond A to Z is another name;
+// a group's own name as stored is no new name, also one stored alike another before.
+TEST_F(DlgGroupTest, TheEditorRefusesANameThatIsEmptyOrAnotherGroupsButForCaseOrBlanks) {
+    sql(
+        {"insert into tblGroups (GroupName, DayStart, DayEnd, Interval) values "
+         "('Annex', 480, 1020, 15), ('\u00E4rzte', 480, 1020, 15), ('  Ward', 480, 1020, 15), "
+         "('ward', 480, 1020, 15)"});
+    auto alike = [](const char* other) {
+        return QString(
+                   "Warning!: A group named %1 already exists. Names must differ in more "
+                   "than the case of the letters A to Z: the database ignores that case "
+                   "when it compares names, so it could not tell the two apart where one "
+                   "is found by name, nor could the group templates.")
+            .arg(other);
+    };
+    const struct {
+        const char* what;
+        int32_t id;  // 0: a new group
+        const char* typed;
+        QString told;  // empty: saved
+    } cases[] = {
+        {"a new group of blanks alone", 0, "   ",
+         "Warning!: Unable to save the group!\r\n\r\nA group needs a name."},
+        {"a new group, A to Z in another case", 0, "clinic", alike("Clinic")},
+        {"a new group, blanks around", 0, " CLINIC ", alike("Clinic")},
+        {"a group renamed as another", 2, "CLINIC", alike("Clinic")},
+        {"a group stored with blanks, saved without them", 4, "  Ward", alike("ward")},
+        {"a group stored alike another, its name kept", 5, "ward", {}},
+        {"a new group, a letter beyond A to Z in another case", 0, "\u00C4rzte", {}},
+        {"a group renamed in its own case only", 1, "CLINIC", {}},
+    };
+    ClsGroup& group = SharedObjects::Group();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        const QStringList before = column("select GroupName from tblGroups order by GroupId");
+        if (c.id)
+            ASSERT_EQ(group.Load(c.id), Loaded::Row);
+        else
+            group.InitBfr();
+        DlgGroup dialog(dlg);
+        dialog.Form_Load();
+        dialog.show();
+        dialog.TxtGroupName->setText(c.typed);
+        dialog.BtnGroup[0]->click();
+        if (c.told.isEmpty()) {
+            EXPECT_TRUE(messages.isEmpty());
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+            EXPECT_EQ(text(QString("select GroupName from tblGroups where GroupId = %1")
+                               .arg(group.GroupId())),
+                      QString(c.typed).trimmed());
+            continue;
+        }
+        EXPECT_EQ(messages, QStringList{c.told});
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.TxtGroupName->text(), c.typed);
+        EXPECT_EQ(column("select GroupName from tblGroups order by GroupId"), before);
+        dialog.BtnGroup[1]->click();
+    }
+    // Names that cannot be compared (another program holds the database) are not saved.
+    group.InitBfr();
+    messages.clear();
+    DlgGroup dialog(dlg);
+    dialog.Form_Load();
+    dialog.show();
+    dialog.TxtGroupName->setText("Lab");
+    SharedObjects::DAO().setBusyWaitMs(300);
+    auto held = std::make_unique<HeldDatabase>(folder, folder.file("Rostima.mdb"));
+    SharedObjects::DAO().WaitAgain();
+    dialog.BtnGroup[0]->click();
+    held.reset();
+    SharedObjects::DAO().setBusyWaitMs(ClsDAO::kBusyWaitMs);
+    EXPECT_EQ(messages, QStringList{"Warning!: Unable to save the group!\r\n\r\nThe database "
+                                    "is busy or cannot be read; nothing was saved."});
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(scalar("select count(*) from tblGroups where GroupName = 'Lab'"), 0);
 }

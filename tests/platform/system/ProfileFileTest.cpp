@@ -74,6 +74,28 @@ TEST(ProfileFile, ReadsAHandWrittenFileWithoutRegardToCaseBlanksOrQuotes) {
     EXPECT_EQ(get("Options", "Half", "hand.ini"), "\"open");  // unpaired quote stays
 }
 
+// Section and key names are names as the program compares them everywhere (the database's
+// way): the letters A to Z without their case, blanks around aside. Another case of a
+// letter beyond A to Z is another name: a template of the group "ärzte" is not that of
+// "Ärzte", which the database keeps apart.
+TEST(ProfileFile, SectionsAndKeysMatchAsTheProgramComparesNames) {
+    TempProgramFolder folder;
+    ASSERT_TRUE(put("\u00C4rzte", "\u00D6l", "1", "n.ini"));
+    ASSERT_TRUE(put("\u00E4rzte", "\u00F6l", "2", "n.ini"));    // a section of its own
+    ASSERT_TRUE(put(" \u00C4RZTE ", "\u00D6l", "3", "n.ini"));  // the first, its key
+    ASSERT_TRUE(put("\u00C4RZTE", "\u00F6l", "4", "n.ini"));    // the first, a key of its own
+    ASSERT_TRUE(put("\u00C4rzte", " \u00D6L ", "5", "n.ini"));  // the first key again
+    EXPECT_EQ(ReadTestFile(folder.file("n.ini")),
+              QString("[\u00C4rzte]\n\u00D6l=5\n\u00F6l=4\n[\u00E4rzte]\n\u00F6l=2\n").toUtf8());
+    EXPECT_EQ(get("\u00E4rzte", "\u00D6l", "n.ini"), "DEF");
+    EXPECT_EQ(get("\u00C4RZTE", "\u00D6L", "n.ini"), "5");
+    ASSERT_TRUE(putSection("\u00E4RZTE", {{"Resources", "0"}}, "n.ini"));
+    EXPECT_EQ(plat::GetPrivateProfileSection("\u00C4rzte", "n.ini"),
+              (plat::ProfileEntries{{"\u00D6l", "5"}, {"\u00F6l", "4"}}));
+    EXPECT_EQ(plat::GetPrivateProfileSection(" \u00E4rzte", "n.ini"),
+              (plat::ProfileEntries{{"Resources", "0"}}));
+}
+
 TEST(ProfileFile, PresentEmptyValueIsEmptyAndMissingOnesGiveTheDefault) {
     TempProgramFolder folder;
     WriteTestFile(folder.file("hand.ini"), kHandWritten);
