@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -30,13 +31,17 @@ QString copyName(const QString& name, const QString& tag) {
     return "." + name + "." + tag + ".new";
 }
 
-bool isCopyOf(const QString& entry, const QString& name) {
-    const QString head = "." + name + ".";
-    if (entry.size() != head.size() + 12 || !entry.startsWith(head) || !entry.endsWith(".new"))
+// Whether the entry is named as a copy of some file (copyName): each backup and export has
+// a name of its own, so one left behind would never be seen by a write of its own name.
+bool isCopy(const QString& entry) {
+    constexpr qsizetype kTail = 13;  // ".<8 hex digits>.new"
+    if (entry.size() < 2 + kTail || !entry.startsWith('.') || !entry.endsWith(".new") ||
+        entry.at(entry.size() - kTail) != '.')
         return false;
-    bool hex = false;
-    entry.mid(head.size(), 8).toUInt(&hex, 16);
-    return hex;
+    const QString tag = entry.mid(entry.size() - kTail + 1, 8);
+    return std::all_of(tag.begin(), tag.end(), [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f');
+    });
 }
 
 // The entry at path is still the file open as fd (no other writer took its name away).
@@ -169,14 +174,14 @@ bool WholeFile::makeCopy(const QString& folder, const QString& name) {
     return false;
 }
 
-// Removes the copies of the file that no writer holds: those of writers killed while
-// writing. A copy that cannot be opened (another user's) is left.
-void WholeFile::removeOrphans(const QString& folder, const QString& name) const {
+// Removes the copies in the folder, of any file, that no writer holds: those of writers
+// killed while writing. A copy that cannot be opened (another user's) is left.
+void WholeFile::removeOrphans(const QString& folder) const {
     const QDir dir(folder);
     const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& entry : entries) {
         const QString copy = dir.filePath(entry);
-        if (!isCopyOf(entry, name) || copy == m_copy) continue;
+        if (!isCopy(entry) || copy == m_copy) continue;
         const QByteArray path = native(copy);
         int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         if (fd < 0) fd = ::open(path.constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
@@ -211,7 +216,7 @@ WholeFile::Result WholeFile::Open() {
     const QString folder = QFileInfo(m_target).absolutePath();
     const QString name = QFileInfo(m_target).fileName();
     if (!makeCopy(folder, name)) return m_result;
-    removeOrphans(folder, name);
+    removeOrphans(folder);
     if (!exists) return m_result;
     // Root writing another user's file leaves it theirs; a writer not allowed to give the
     // owner may still give the group (one it is in). The permissions go after: a change of

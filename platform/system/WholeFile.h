@@ -19,8 +19,8 @@ namespace plat {
 // A file that is a symbolic link is written where the link points, also when nothing is
 // there yet. The new file keeps the old one's permissions, and its owner and group where
 // the writer may give them (a new one gets the process's default). A copy is locked while
-// its writer lives; one left by a writer that is gone (killed) is removed by the next write
-// beside it.
+// its writer lives; one left by a writer that is gone (killed), whatever file it was for, is
+// removed by the next write in its folder.
 class WholeFile {
 public:
     // What kept the file from being written.
@@ -95,7 +95,7 @@ private:
     void fail(Fault fault, int error);
     void discard();
     bool makeCopy(const QString& folder, const QString& name);
-    void removeOrphans(const QString& folder, const QString& name) const;
+    void removeOrphans(const QString& folder) const;
 
     QString m_path;    // as the caller named it
     QString m_target;  // the file written: the path, or where its link points

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "ProfileFile.h"
 #include "Registry.h"
@@ -98,28 +100,43 @@ ROSTIMA_CHILD(whole_file_writer) {
     return file.Commit().Failed() ? 3 : 0;
 }
 
-// A writer killed in the middle leaves its copy; the next write beside it removes it, but
-// never the copy of a writer still at work.
+// A writer killed in the middle leaves its copy; the next write in that folder removes it,
+// whatever file it was for (each backup and export has a name of its own), but never the
+// copy of a writer still at work.
 TEST(WholeFile, AWriteRemovesTheCopiesOfKilledWritersAndNotThoseOfLiveOnes) {
     TempProgramFolder folder;
     const QString file = folder.file("a.ini");
     WriteTestFile(file, kOld);
-    ChildProcess killed(folder, "whole_file_writer", {file});
-    ASSERT_EQ(killed.readLine(), "writing");
-    killed.kill();
-    const QStringList left = entries(folder.path());
-    ASSERT_EQ(left.size(), 2);  // the file and the copy
-    ChildProcess live(folder, "whole_file_writer", {file});
-    ASSERT_EQ(live.readLine(), "writing");
-    const QStringList writing = entries(folder.path());
+    auto copies = [&] {
+        QStringList c = entries(folder.path());
+        c.removeAll("a.ini");
+        return c;
+    };
+    // Writers at work together (each one's start would remove the copies of those gone).
+    auto writers = [&](std::initializer_list<const char*> names) {
+        std::vector<std::unique_ptr<ChildProcess>> at;
+        for (const char* name : names) {
+            at.push_back(std::make_unique<ChildProcess>(folder, "whole_file_writer",
+                                                        QStringList{folder.file(name)}));
+            EXPECT_EQ(at.back()->readLine(), "writing");
+        }
+        return at;
+    };
+    for (auto& killed : writers({"a.ini", "20260301.txt"})) killed->kill();
+    const QStringList left = copies();
+    ASSERT_EQ(left.size(), 2);
+    const auto live = writers({"a.ini", "export.csv"});
+    QStringList writing = copies();
+    for (const QString& gone : left) writing.removeAll(gone);
     ASSERT_EQ(writing.size(), 2);
-    EXPECT_NE(writing, left);  // the live writer's copy in place of the killed one's
     ASSERT_FALSE(plat::WholeFile::Write(file, "new").Failed());
-    EXPECT_EQ(entries(folder.path()), writing);
-    live.say("commit");
-    EXPECT_EQ(live.finish(), 0);
-    EXPECT_EQ(ReadTestFile(file), QByteArray(100000, 'x'));
-    EXPECT_EQ(entries(folder.path()), QStringList{"a.ini"});
+    EXPECT_EQ(copies(), writing);  // the killed ones' copies gone, the live ones' there
+    for (auto& writer : live) {
+        writer->say("commit");
+        EXPECT_EQ(writer->finish(), 0);
+    }
+    EXPECT_EQ(ReadTestFile(folder.file("export.csv")), QByteArray(100000, 'x'));
+    EXPECT_EQ(entries(folder.path()), (QStringList{"a.ini", "export.csv"}));
 }
 
 // A disk that takes the bytes in small pieces, runs out of room after a short piece, fails
