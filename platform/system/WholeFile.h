@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 struct stat;
 
@@ -73,6 +74,19 @@ public:
 
     // The whole file in one call: open, append, commit.
     [[nodiscard]] static Result Write(const QString& path, QByteArrayView bytes);
+
+    // The file's bytes for a change of it ("" for a missing file). One that is there but
+    // cannot be read fails (Unreadable, or NotAFile for a folder in its place), so that no
+    // change writes it as if it were empty.
+    [[nodiscard]] static Result Read(const QString& path, QByteArray& bytes);
+
+    // Turns the file's bytes into the new ones; false when there is nothing to write.
+    using Edit = std::function<bool(QByteArray& bytes)>;
+    // One change of the file (settings, the registry), in turn with every other change of
+    // it by any program of any user: under a lock on the file itself, where its links point,
+    // which everyone who may write the file may take, it is read, edited and written whole.
+    // Not re-entrant: an edit that changes the same file again waits for itself.
+    [[nodiscard]] static Result Change(const QString& path, const Edit& edit);
 
     // What an errno of making, writing or renaming a file means for the user; the daily
     // log, which appends instead of replacing, tells its failures in the same words.

@@ -11,7 +11,6 @@
 #include "AppInfo.h"
 #include "ClassRegistry.h"
 #include "ComponentCategories.h"
-#include "NamedObject.h"
 #include "ObjectCreator.h"
 #include "OleControl.h"
 #include "PaletteGeometry.h"
@@ -53,15 +52,6 @@ protected:
 using TintoraCreation = TintoraRegistration;
 
 }  // namespace
-
-// The library's own copy of the lock layer locks where its host does: in a test, in the
-// test's lock folder, not the user's.
-TEST_F(TintoraRegistration, TheLibraryLocksTheRegistryInItsHostsLockFolder) {
-    ASSERT_EQ(call("DllRegisterServer"), plat::kOk);
-    const QString lock = plat::Registry::LockName(folder.file("Registry.ini"));
-    EXPECT_TRUE(QFileInfo::exists(plat::LockFile(plat::LockFolder(), lock)));
-    EXPECT_FALSE(QFileInfo::exists(plat::LockFile(plat::UserLockFolder(), lock)));
-}
 
 TEST_F(TintoraRegistration, RegisteringWritesTheClassesTypeLibraryAndBothCategories) {
     ASSERT_EQ(call("DllRegisterServer"), plat::kOk);
@@ -232,10 +222,6 @@ TEST(TintoraProgramFolder, RegisteredByARelativeNameAndCopiedElsewhereUsesItsOwn
     tool.setWorkingDirectory(first.path());
     tool.start(first.file("RosRegSvr"), {"libTintora.so"});
     ASSERT_TRUE(tool.waitForFinished(30000));
-    // The tool, a program of its own, locked its registry in the user's lock folder: the
-    // file of that name, which is this test's alone, goes again.
-    QFile::remove(plat::LockFile(plat::UserLockFolder(),
-                                 plat::Registry::LockName(first.file("Registry.ini"))));
     ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
     EXPECT_EQ(plat::ClassRegistry().LibraryOf(kControl), first.file("libTintora.so"));
 
@@ -272,8 +258,6 @@ TEST(TintoraProgramFolder, TheToolNeverWritesARegistryThatCannotBeReadAndSaysWhy
         });
         tool.start(folder.file("RosRegSvr"), {folder.file("libTintora.so")});
         ASSERT_TRUE(tool.waitForFinished(30000));
-        QFile::remove(plat::LockFile(plat::UserLockFolder(),
-                                     plat::Registry::LockName(folder.file("Registry.ini"))));
         const QString said = tool.readAllStandardError() + tool.readAllStandardOutput();
         EXPECT_NE(tool.exitCode(), 0);
         EXPECT_NE(tool.exitCode(), 99);

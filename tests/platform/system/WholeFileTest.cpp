@@ -139,6 +139,42 @@ TEST(WholeFile, AWriteRemovesTheCopiesOfKilledWritersAndNotThoseOfLiveOnes) {
     EXPECT_EQ(entries(folder.path()), (QStringList{"a.ini", "export.csv"}));
 }
 
+// A change locks the file itself, so a missing one is made to be locked: a change that
+// writes nothing, or fails, leaves it missing, and one that writes makes it whole.
+TEST(WholeFile, AChangeOfAMissingFileLeavesNothingUnlessItIsWritten) {
+    const struct {
+        const char* name;
+        bool edits;
+        long limit;  // bytes a file may hold, 0 = no limit
+        Fault fault;
+    } cases[] = {
+        {"nothing to write", false, 0, Fault::None},
+        {"a write the disk has no room for", true, 1, Fault::DiskFull},
+        {"a write", true, 0, Fault::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempProgramFolder folder;
+        const QString file = folder.file("a.ini");
+        QByteArray read = "not read";
+        plat::WholeFile::Result r;
+        {
+            std::unique_ptr<FileSizeLimit> limit;
+            if (c.limit > 0) limit = std::make_unique<FileSizeLimit>(c.limit);
+            r = plat::WholeFile::Change(file, [&](QByteArray& bytes) {
+                read = bytes;
+                bytes = kOld;
+                return c.edits;
+            });
+        }
+        EXPECT_EQ(read, "");
+        EXPECT_EQ(r.Why(), c.fault);
+        const bool written = c.edits && c.fault == Fault::None;
+        EXPECT_EQ(entries(folder.path()), written ? QStringList{"a.ini"} : QStringList{});
+        EXPECT_EQ(ReadTestFile(file), written ? kOld : QByteArray());
+    }
+}
+
 // A disk that takes the bytes in small pieces, runs out of room after a short piece, fails
 // to flush, or holds another size than was handed over: only what the disk holds whole and
 // flushed takes the file's place.
