@@ -52,63 +52,6 @@ bool stillNamed(int fd, const QByteArray& path) {
            open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
-// Holds the lock that puts the changes of one file in turn: a flock on the file itself, so
-// that whoever may write the file may take it, whatever user runs the program, and writers
-// through a link and by the file's own name meet. A missing file is made (empty, as a new
-// one is made) to be locked, and goes again when the change did not write it. A change
-// replaces the file, so a lock had on one replaced meanwhile is taken again on the new one.
-class ChangeLock {
-public:
-    // Each turn but the last follows another writer's change (a file made, replaced or
-    // removed), so it ends once the others leave the file alone a moment.
-    explicit ChangeLock(const QString& target) : m_path(native(target)) {
-        while (m_fd < 0) {
-            bool made = false;
-            const int fd = open(made);
-            if (fd < 0 && errno == EEXIST) continue;  // made by another between two opens
-            // Nothing to lock: no folder, a folder that takes no file, a file nobody may
-            // open. No change of it can be written either, and the writer says why.
-            if (fd < 0) return;
-            int locked = 0;
-            while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
-            }
-            if (locked == 0 && stillNamed(fd, m_path)) {
-                m_fd = fd;
-                m_made = made;
-            } else {
-                ::close(fd);
-            }
-        }
-    }
-    ~ChangeLock() {
-        if (m_fd < 0) return;
-        // Still the one made for this change: nothing was written in its place.
-        if (m_made && stillNamed(m_fd, m_path)) ::unlink(m_path.constData());
-        ::close(m_fd);
-    }
-    ChangeLock(const ChangeLock&) = delete;
-    ChangeLock& operator=(const ChangeLock&) = delete;
-
-private:
-    // A flock needs a descriptor of any kind: the file is opened as its permissions allow.
-    int open(bool& made) const {
-        constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
-        int fd = -1;
-        for (const int access : {O_RDWR, O_RDONLY, O_WRONLY}) {
-            fd = ::open(m_path.constData(), access | kFlags);
-            if (fd >= 0 || errno != EACCES) break;
-        }
-        if (fd >= 0 || errno != ENOENT) return fd;
-        fd = ::open(m_path.constData(), O_RDWR | O_CREAT | O_EXCL | kFlags, 0666);
-        made = fd >= 0;
-        return fd;
-    }
-
-    QByteArray m_path;
-    int m_fd = -1;
-    bool m_made = false;  // the file was made to be locked
-};
-
 }  // namespace
 
 Fault WholeFile::FaultOf(int error) {
@@ -361,8 +304,51 @@ WholeFile::Result WholeFile::Read(const QString& path, QByteArray& bytes) {
     return Result(path, Fault::Unreadable, f.errorString());
 }
 
+// Each turn of the loop but the last follows another writer's change (a file made,
+// replaced or removed), so it ends once the others leave the file alone a moment.
+WholeFile::Turn::Turn(const QString& path) : m_path(native(Target(path))) {
+    while (m_fd < 0) {
+        bool made = false;
+        const int fd = open(made);
+        if (fd < 0 && errno == EEXIST) continue;  // made by another between two opens
+        // Nothing to lock: no folder, a folder that takes no file, a file nobody may open.
+        // No change of it can be written either, and the writer says why.
+        if (fd < 0) return;
+        int locked = 0;
+        while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        if (locked == 0 && stillNamed(fd, m_path)) {
+            m_fd = fd;
+            m_made = made;
+        } else {
+            ::close(fd);
+        }
+    }
+}
+
+WholeFile::Turn::~Turn() {
+    if (m_fd < 0) return;
+    // Still the one made for this turn: nothing was written in its place.
+    if (m_made && stillNamed(m_fd, m_path)) ::unlink(m_path.constData());
+    ::close(m_fd);
+}
+
+// A flock needs a descriptor of any kind: the file is opened as its permissions allow.
+int WholeFile::Turn::open(bool& made) const {
+    constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+    int fd = -1;
+    for (const int access : {O_RDWR, O_RDONLY, O_WRONLY}) {
+        fd = ::open(m_path.constData(), access | kFlags);
+        if (fd >= 0 || errno != EACCES) break;
+    }
+    if (fd >= 0 || errno != ENOENT) return fd;
+    fd = ::open(m_path.constData(), O_RDWR | O_CREAT | O_EXCL | kFlags, 0666);
+    made = fd >= 0;
+    return fd;
+}
+
 WholeFile::Result WholeFile::Change(const QString& path, const Edit& edit) {
-    const ChangeLock lock(Target(path));
+    const Turn turn(path);
     QByteArray bytes;
     if (Result read = Read(path, bytes); read.Failed()) return read;
     if (!edit(bytes)) return Result();

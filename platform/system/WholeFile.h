@@ -1,6 +1,7 @@
 #pragma once
 #include <sys/types.h>
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <cstdint>
@@ -80,12 +81,31 @@ public:
     // change writes it as if it were empty.
     [[nodiscard]] static Result Read(const QString& path, QByteArray& bytes);
 
+    // A turn at changing a file, after every other program's turn at it, whoever runs them:
+    // a flock on the file itself, where its links point, so that whoever may write the file
+    // may take it, and writers through a link and by the file's own name meet. A missing
+    // file is made (empty, as a new file is made) to be locked. A change replaces the file,
+    // so a turn had on one replaced meanwhile is waited for again on the new one. Not
+    // re-entrant: a second turn at the same file waits for the first.
+    class Turn {
+    public:
+        explicit Turn(const QString& path);
+        // A file made for the turn that is still there (nothing took its place) goes again.
+        ~Turn();
+        Turn(const Turn&) = delete;
+        Turn& operator=(const Turn&) = delete;
+
+    private:
+        int open(bool& made) const;
+        QByteArray m_path;  // the file locked
+        int m_fd = -1;
+        bool m_made = false;  // the file was made to be locked
+    };
+
     // Turns the file's bytes into the new ones; false when there is nothing to write.
     using Edit = std::function<bool(QByteArray& bytes)>;
-    // One change of the file (settings, the registry), in turn with every other change of
-    // it by any program of any user: under a lock on the file itself, where its links point,
-    // which everyone who may write the file may take, it is read, edited and written whole.
-    // Not re-entrant: an edit that changes the same file again waits for itself.
+    // One change of the file (settings, the registry) in its turn: read, edited and
+    // written whole.
     [[nodiscard]] static Result Change(const QString& path, const Edit& edit);
 
     // What an errno of making, writing or renaming a file means for the user; the daily
