@@ -192,6 +192,9 @@ bool Registry::SetValue(const QString& key, const QString& name, const QString& 
         Key& k = ensureKey(tree, path);
         for (auto& v : k.values) {
             if (v.name.compare(valueName, Qt::CaseInsensitive) != 0) continue;
+            // A value already stored is not written: registering a library again over a
+            // registry that cannot be written (read-only) changes nothing, and succeeds.
+            if (v.text == text) return false;
             v.text = text;
             return true;
         }

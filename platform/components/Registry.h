@@ -31,7 +31,8 @@ public:
     // Names of the direct subkeys, in file order.
     QStringList SubKeys(const QString& key) const;
 
-    // Each returns false when the file could not be written (nothing changed then).
+    // Each returns false when the file could not be written (nothing changed then); a change
+    // that finds the file as it would make it writes nothing.
     bool CreateKey(const QString& key);
     bool SetValue(const QString& key, const QString& name, const QString& value);
     // Removes the key with all its subkeys; true also when it was not there.

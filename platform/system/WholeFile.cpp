@@ -54,7 +54,8 @@ bool stillNamed(int fd, const QByteArray& path) {
 
 }  // namespace
 
-Fault WholeFile::FaultOf(int error) {
+Fault WholeFile::FaultOf(int error, const QString& file) {
+    struct stat there {};
     switch (error) {
         case ENOSPC:
         case EDQUOT:
@@ -62,6 +63,12 @@ Fault WholeFile::FaultOf(int error) {
             return Fault::DiskFull;
         case EACCES:
         case EPERM:
+            // A file that can be looked at was reached through its folders: its own
+            // permission refused.
+            if (!file.isEmpty() && ::stat(native(file).constData(), &there) == 0 &&
+                S_ISREG(there.st_mode))
+                return Fault::FileReadOnly;
+            return Fault::FolderNotWritable;
         case EROFS:
             return Fault::FolderNotWritable;
         case ENOENT:
@@ -74,8 +81,11 @@ Fault WholeFile::FaultOf(int error) {
     }
 }
 
-WholeFile::Result::Result(QString file, Fault fault, QString detail)
-    : m_file(std::move(file)), m_fault(fault), m_detail(std::move(detail)) {}
+WholeFile::Result::Result(QString file, Fault fault, QString detail, QString folder)
+    : m_file(std::move(file)),
+      m_fault(fault),
+      m_detail(std::move(detail)),
+      m_folder(std::move(folder)) {}
 
 QString WholeFile::Result::Reason() const {
     switch (m_fault) {
@@ -84,13 +94,15 @@ QString WholeFile::Result::Reason() const {
         case Fault::DiskFull:
             return "the disk is full";
         case Fault::FolderNotWritable:
-            return "the folder cannot be written";
+            return m_folder.isEmpty() ? QString("the folder cannot be written")
+                                      : "the folder " + m_folder + " cannot be written";
         case Fault::FileReadOnly:
             return "the file is read-only";
         case Fault::NotAFile:
             return "a folder of that name is in its place";
         case Fault::NoFolder:
-            return "its folder does not exist";
+            return m_folder.isEmpty() ? QString("its folder does not exist")
+                                      : "the folder " + m_folder + " does not exist";
         case Fault::Unreadable:
             return "the file cannot be read";
         case Fault::Failed:
@@ -115,8 +127,13 @@ WholeFile::~WholeFile() { discard(); }
 
 void WholeFile::fail(Fault fault, int error) {
     if (m_result.Failed()) return;  // the first failure is the one to tell
+    // A file written through a link is written in the folder of the link's target: a reason
+    // about the folder names that one. Both are compared as real paths (Target).
+    const QString folder = QFileInfo(m_target).absolutePath();
+    const QString own = Target(QFileInfo(m_path).absolutePath());
     m_result =
-        Result(m_path, fault, error ? QString::fromLocal8Bit(std::strerror(error)) : QString());
+        Result(m_path, fault, error ? QString::fromLocal8Bit(std::strerror(error)) : QString(),
+               folder == own ? QString() : folder);
     discard();
 }
 
@@ -210,7 +227,7 @@ WholeFile::Result WholeFile::Open() {
     // Renaming over a read-only file would succeed where the folder may be written: the
     // file's own permission is asked first, as writing it in place would.
     if (exists && ::access(target.constData(), W_OK) != 0) {
-        fail(errno == EROFS ? Fault::FolderNotWritable : Fault::FileReadOnly, errno);
+        fail(FaultOf(errno, m_target), errno);
         return m_result;
     }
     const QString folder = QFileInfo(m_target).absolutePath();

@@ -41,7 +41,9 @@ public:
     class Result {
     public:
         Result() = default;  // written
-        Result(QString file, Fault fault, QString detail = QString());
+        // folder: the folder written when it is not the file's own (where its link points),
+        // which a reason about the folder then names.
+        Result(QString file, Fault fault, QString detail = QString(), QString folder = QString());
         bool Failed() const { return m_fault != Fault::None; }
         Fault Why() const { return m_fault; }
         const QString& File() const { return m_file; }
@@ -58,6 +60,7 @@ public:
         QString m_file;
         Fault m_fault = Fault::None;
         QString m_detail;
+        QString m_folder;  // "" = the file's own
     };
 
     explicit WholeFile(const QString& path);
@@ -108,9 +111,10 @@ public:
     // written whole.
     [[nodiscard]] static Result Change(const QString& path, const Edit& edit);
 
-    // What an errno of making, writing or renaming a file means for the user; the daily
+    // What an errno of making, writing or renaming a file means for the user. With the file
+    // named, a refusal where that file is there is the file's own: it is read-only. The daily
     // log, which appends instead of replacing, tells its failures in the same words.
-    static Fault FaultOf(int error);
+    static Fault FaultOf(int error, const QString& file = QString());
 
     // The file a write of path changes: where its links point (a link to nothing yet too),
     // in its folder's real path, so that one file has one name (a lock named after it).
