@@ -1,10 +1,13 @@
 // ClsDAO: database properties, the user count and compaction.
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "AppInfo.h"
 #include "ClsDAO.h"
@@ -13,6 +16,7 @@
 #include "ErrorText.h"
 #include "IHostWindow.h"
 #include "SharedObjects.h"
+#include "WholeFile.h"
 
 namespace {
 void log(const QString& line) { SharedObjects::Log().LogMsg(line); }
@@ -84,11 +88,17 @@ void ClsDAO::CompactDb() {
         DbOpen(m_path);
         return;
     }
-    const QString temp = plat::AppPath() + "/TempDb.mdb";
+    // The compacted copy is made beside the database file (where its link points: the link
+    // stays), so that it takes the file's place in one rename on the file's own disk,
+    // wherever that is; compactions of the databases of one folder take turns at it. The
+    // file before is kept in the program folder.
+    const QString db = plat::WholeFile::Target(m_path);
+    const QString temp = QFileInfo(db).dir().filePath("TempDb.mdb");
     const QString old = plat::AppPath() + "/OldDb.mdb";
     dao::Failure f;
     plat::UserSlots gate;
     QString why;
+    std::optional<plat::WholeFile::Turn> turn;
     // Nobody may have the file open while it is replaced (their later writes would land
     // in the old file), and nobody may open it until the new one stands in its place.
     if (!gate.CloseGate(m_path, &why)) {
@@ -97,36 +107,41 @@ void ClsDAO::CompactDb() {
         f = {err::PermissionDenied, 3,
              users < 0 ? why : QString("The database is open in %1 other program(s)").arg(users)};
     } else {
-        QFile::remove(temp);
-        sqlite3* db = nullptr;
+        turn.emplace(temp);
+        // One left by a program killed at work is emptied: the copy is made into an empty file.
+        QFile::resize(temp, 0);
+        sqlite3* source = nullptr;
         const QByteArray path = m_path.toUtf8();
-        int rc = sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        int rc = sqlite3_open_v2(path.constData(), &source, SQLITE_OPEN_READWRITE, nullptr);
         if (rc == SQLITE_OK) {
-            sqlite3_busy_handler(db, &ClsDAO::busyWait, this);
-            dao::Exec(db, ("VACUUM INTO " + Quoted(temp)).toUtf8().constData(), f, 3);
+            sqlite3_busy_handler(source, &ClsDAO::busyWait, this);
+            dao::Exec(source, ("VACUUM INTO " + Quoted(temp)).toUtf8().constData(), f, 3);
         } else {
-            f = dao::EngineFailure(db, rc, 3);
+            f = dao::EngineFailure(source, rc, 3);
         }
-        sqlite3_close(db);
+        sqlite3_close(source);
     }
     if (f.number == 0) {
         // The database never leaves its path: the old file is kept under its second name
         // first (a second link to it, or a copy on another file system), then the copy
         // replaces it in one rename. A program killed at any point leaves a database there.
         QFile::remove(old);
-        const QByteArray from = QFile::encodeName(temp), to = QFile::encodeName(m_path);
+        const QByteArray from = QFile::encodeName(temp), to = QFile::encodeName(db);
         if (link(to.constData(), QFile::encodeName(old).constData()) != 0 &&
-            !QFile::copy(m_path, old)) {
+            !QFile::copy(db, old)) {
             f = {err::PathFileAccess, 4, "Cannot keep the database as " + old};
         } else if (rename(from.constData(), to.constData()) != 0) {
             f = {err::PathFileAccess, 4,
-                 "Cannot move the compacted copy to " + m_path + ": " + strerror(errno)};
+                 "Cannot move the compacted copy to " + db + ": " + strerror(errno)};
         }
     }
     if (f.number != 0) {
         logFailure("CompactDb", f);
         QFile::remove(temp);
     }
+    // Its lock is on the database's file now: let go before the database is opened, since
+    // closing another descriptor of that file would drop the locks of the connection.
+    turn.reset();
     gate.OpenGate();
     DbOpen(m_path);
 }

@@ -58,6 +58,6 @@ void ClsLogging::LogMsg(const QString& Msg) {
         lock.DeleteMutex();
     }
     if (error != 0 && m_onFailure)
-        m_onFailure(
-            Failed(file, plat::WholeFile::FaultOf(error), QString::fromLocal8Bit(strerror(error))));
+        m_onFailure(Failed(file, plat::WholeFile::FaultOf(error, file),
+                           QString::fromLocal8Bit(strerror(error))));
 }

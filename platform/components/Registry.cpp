@@ -1,14 +1,11 @@
 #include "Registry.h"
 
-#include <QFile>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <optional>
 #include <vector>
 
 #include "AppInfo.h"
-#include "NamedObject.h"
 #include "WholeFile.h"
 
 namespace plat {
@@ -47,21 +44,8 @@ QString oneLine(const QString& text) {
     return t;
 }
 
-// The keys of the file; none when it is there but cannot be read (a missing file has none),
-// and then why says so, for a change that must not write the file as if it were empty.
-std::optional<Tree> readTree(const QString& file, WholeFile::Result* why = nullptr) {
+Tree parse(const QByteArray& bytes) {
     Tree tree;
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (!f.exists()) return tree;
-        if (why) *why = WholeFile::Result(file, WholeFile::Fault::Unreadable, f.errorString());
-        return std::nullopt;
-    }
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        if (why) *why = WholeFile::Result(file, WholeFile::Fault::Unreadable, f.errorString());
-        return std::nullopt;
-    }
     const QStringList lines = QString::fromUtf8(bytes).split('\n');
     Key* current = nullptr;
     for (QString line : lines) {
@@ -83,14 +67,7 @@ std::optional<Tree> readTree(const QString& file, WholeFile::Result* why = nullp
     return tree;
 }
 
-// This layer keeps no log: the one line goes where the registering tool tells its user.
-bool told(const WholeFile::Result& result) {
-    if (!result.Failed()) return true;
-    std::fprintf(stderr, "Registry: %s\n", qPrintable(result.LogText()));
-    return false;
-}
-
-bool writeTree(const QString& file, const Tree& tree) {
+QByteArray bytesOf(const Tree& tree) {
     QString text;
     for (const Key& k : tree) {
         text += '[' + k.path + "]\n";
@@ -98,7 +75,20 @@ bool writeTree(const QString& file, const Tree& tree) {
             text += (v.name.isEmpty() ? QString("@") : v.name) + '=' + v.text + '\n';
         text += '\n';
     }
-    return told(WholeFile::Write(file, text.toUtf8()));
+    return text.toUtf8();
+}
+
+// The keys of the file, for a reader: a file that cannot be read reads as empty.
+Tree readTree(const QString& file) {
+    QByteArray bytes;
+    return WholeFile::Read(file, bytes).Failed() ? Tree{} : parse(bytes);
+}
+
+// This layer keeps no log: the one line goes where the registering tool tells its user.
+bool told(const WholeFile::Result& result) {
+    if (!result.Failed()) return true;
+    std::fprintf(stderr, "Registry: %s\n", qPrintable(result.LogText()));
+    return false;
 }
 
 Key* findKey(Tree& tree, const QString& path) {
@@ -121,15 +111,15 @@ Key& ensureKey(Tree& tree, const QString& path) {
     return *findKey(tree, path);
 }
 
-// One locked read-modify-write. A file that cannot be read is not written: written as if
-// empty, it would lose every key but the changed one.
+// One change of the file (WholeFile::Change): a file that cannot be read is not written,
+// since written as if empty, it would lose every key but the changed one.
 bool modify(const QString& file, const std::function<bool(Tree&)>& change) {
-    const int lock = LockNamedObjectBlocking(Registry::LockName(file));
-    WholeFile::Result unread;
-    std::optional<Tree> tree = readTree(file, &unread);
-    const bool ok = !tree ? told(unread) : change(*tree) ? writeTree(file, *tree) : true;
-    CloseNamedObject(lock);
-    return ok;
+    return told(WholeFile::Change(file, [&](QByteArray& bytes) {
+        Tree tree = parse(bytes);
+        if (!change(tree)) return false;
+        bytes = bytesOf(tree);
+        return true;
+    }));
 }
 
 }  // namespace
@@ -139,25 +129,19 @@ Registry::Registry(const QString& file) : m_file(file) {}
 
 QString Registry::DefaultFile() { return AppPath() + "/Registry.ini"; }
 
-// Named after the file written (through links too), so registries of other program folders
-// do not wait for each other.
-QString Registry::LockName(const QString& file) {
-    return "Registry_" + QString::number(qHash(WholeFile::Target(file)), 16);
-}
-
 bool Registry::HasKey(const QString& key) const {
     // A key is there when it or anything below it is (a hand-written file may name only
     // the deepest key).
     const QString path = normalPath(key);
     if (path.isEmpty()) return false;
-    const Tree tree = readTree(m_file).value_or(Tree{});
+    const Tree tree = readTree(m_file);
     return std::any_of(tree.begin(), tree.end(),
                        [&](const Key& k) { return within(k.path, path); });
 }
 
 QString Registry::Value(const QString& key, const QString& name, bool* found) const {
     if (found) *found = false;
-    const Tree tree = readTree(m_file).value_or(Tree{});
+    const Tree tree = readTree(m_file);
     const Key* k = findKey(tree, normalPath(key));
     if (!k) return QString();
     for (const auto& v : k->values) {
@@ -169,7 +153,7 @@ QString Registry::Value(const QString& key, const QString& name, bool* found) co
 }
 
 QStringList Registry::ValueNames(const QString& key) const {
-    const Tree tree = readTree(m_file).value_or(Tree{});
+    const Tree tree = readTree(m_file);
     QStringList names;
     if (const Key* k = findKey(tree, normalPath(key)))
         for (const auto& v : k->values) names << v.name;
@@ -179,7 +163,7 @@ QStringList Registry::ValueNames(const QString& key) const {
 QStringList Registry::SubKeys(const QString& key) const {
     const QString path = normalPath(key);
     QStringList names;
-    for (const Key& k : readTree(m_file).value_or(Tree{})) {
+    for (const Key& k : readTree(m_file)) {
         const bool below = path.isEmpty() || (within(k.path, path) && !samePath(k.path, path));
         if (!below) continue;
         const QString rest = path.isEmpty() ? k.path : k.path.mid(path.size() + 1);
@@ -208,6 +192,9 @@ bool Registry::SetValue(const QString& key, const QString& name, const QString& 
         Key& k = ensureKey(tree, path);
         for (auto& v : k.values) {
             if (v.name.compare(valueName, Qt::CaseInsensitive) != 0) continue;
+            // A value already stored is not written: registering a library again over a
+            // registry that cannot be written (read-only) changes nothing, and succeeds.
+            if (v.text == text) return false;
             v.text = text;
             return true;
         }

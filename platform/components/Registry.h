@@ -8,7 +8,7 @@
 // name is the key's default value (written "@" in the file).
 //
 // File form: a "[key path]" line starts a key, "name=value" lines follow. Every change is
-// one locked read-modify-write that replaces the file whole (WholeFile), so a registering
+// one change of the file that replaces it whole (WholeFile::Change), so a registering
 // tool and a running program never see half a file, and a change that cannot be written
 // (a full disk) leaves the file as it was and says why on the standard error; lines that
 // are not understood are kept out of the tree (a damaged file reads as what could be
@@ -22,8 +22,6 @@ public:
     explicit Registry(const QString& file);
 
     static QString DefaultFile();
-    // The named lock that every change of the file takes.
-    static QString LockName(const QString& file);
     QString file() const { return m_file; }
 
     bool HasKey(const QString& key) const;
@@ -33,7 +31,8 @@ public:
     // Names of the direct subkeys, in file order.
     QStringList SubKeys(const QString& key) const;
 
-    // Each returns false when the file could not be written (nothing changed then).
+    // Each returns false when the file could not be written (nothing changed then); a change
+    // that finds the file as it would make it writes nothing.
     bool CreateKey(const QString& key);
     bool SetValue(const QString& key, const QString& name, const QString& value);
     // Removes the key with all its subkeys; true also when it was not there.

@@ -270,17 +270,4 @@ void CloseNamedObject(int handle) {
     if (handle > 0) close(handle - 1);  // closing the description drops its flock
 }
 
-int LockNamedObjectBlocking(const QString& name) {
-    NamedObjectResult r;
-    int fd = openLockFile(name, ".lock", r);
-    if (fd < 0) return 0;
-    while (flock(fd, LOCK_EX) != 0) {
-        if (errno != EINTR) {
-            close(fd);
-            return 0;
-        }
-    }
-    return fd + 1;
-}
-
 }  // namespace plat

@@ -45,8 +45,4 @@ NamedObjectResult CreateNamedObject(const QString& name, int waitMs = 0);
 // Frees the name. A handle of 0 or less is ignored.
 void CloseNamedObject(int handle);
 
-// Blocking exclusive lock on a name, for short read-modify-write steps (settings
-// files). Returns a handle (> 0) or 0 when the lock file cannot be had.
-int LockNamedObjectBlocking(const QString& name);
-
 }  // namespace plat

@@ -1,14 +1,11 @@
 #include "ProfileFile.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QStringList>
 #include <optional>
 
 #include "AppInfo.h"
 #include "NameKey.h"
-#include "NamedObject.h"
 
 namespace plat {
 namespace {
@@ -40,23 +37,9 @@ struct Lines {
     }
 };
 
-// The file's lines; none when it is there but cannot be read (a missing file has no
-// lines), so that a write never puts a file of its own lines in place of one it could
-// not read. why then says what stood in the way.
-std::optional<Lines> readLines(const QString& path, QString* why = nullptr) {
+// The lines of the file's bytes.
+Lines parse(const QByteArray& bytes) {
     Lines r;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (!QFile::exists(path)) return r;
-        if (why) *why = QFileInfo(path).isDir() ? "it is a folder, not a file" : f.errorString();
-        return std::nullopt;
-    }
-    const QByteArray bytes = f.readAll();
-    // The open can succeed and the read still fail (a disk error, a file of the system).
-    if (f.error() != QFileDevice::NoError) {
-        if (why) *why = f.errorString();
-        return std::nullopt;
-    }
     if (bytes.isEmpty()) return r;
     r.raw = bytes.split('\n');
     if (bytes.endsWith('\n')) r.raw.removeLast();
@@ -73,6 +56,18 @@ std::optional<Lines> readLines(const QString& path, QString* why = nullptr) {
         r.lines << QString::fromUtf8(l);
     }
     return r;
+}
+
+// The file's lines; none when it is there but cannot be read (a missing file has no
+// lines). why then says what stood in the way.
+std::optional<Lines> readLines(const QString& path, QString* why = nullptr) {
+    QByteArray bytes;
+    const WholeFile::Result read = WholeFile::Read(path, bytes);
+    if (!read.Failed()) return parse(bytes);
+    if (why)
+        *why =
+            read.Why() == WholeFile::Fault::NotAFile ? "it is a folder, not a file" : read.Detail();
+    return std::nullopt;
 }
 
 // A line break inside a name or value would start new lines, and so new keys or
@@ -144,29 +139,16 @@ Found find(const QStringList& lines, const QString& section, const QString& key)
     return f;
 }
 
-// Under the file's lock (serialising read-modify-write across programs and within one):
-// the file's lines, changed by edit, written whole in the file's place, so a failed write
-// or a crash leaves the file as it was.
+// One change of the file (WholeFile::Change): its lines, changed by edit, written whole.
 template <typename Edit>
 WholeFile::Result rewrite(const QString& file, Edit edit) {
-    const QString path = ResolveProfilePath(file);
-    // Named after the file written, so that writers through a link and by its own name wait
-    // for each other.
-    const int lock = LockNamedObjectBlocking("profile." + WholeFile::Target(path));
-    WholeFile::Result written;
-    if (std::optional<Lines> l = readLines(path)) {
-        edit(*l);
-        QByteArray bytes;
-        for (qsizetype i = 0; i < l->raw.size(); ++i) bytes += l->raw[i] + l->ends[i];
-        written = WholeFile::Write(path, bytes);
-    } else {
-        // A folder in the file's place cannot be read either: that is the reason to give.
-        const QFileInfo there(path);
-        written = WholeFile::Result(
-            path, there.isFile() ? WholeFile::Fault::Unreadable : WholeFile::Fault::NotAFile);
-    }
-    CloseNamedObject(lock);
-    return written;
+    return WholeFile::Change(ResolveProfilePath(file), [&](QByteArray& bytes) {
+        Lines l = parse(bytes);
+        edit(l);
+        bytes.clear();
+        for (qsizetype i = 0; i < l.raw.size(); ++i) bytes += l.raw[i] + l.ends[i];
+        return true;
+    });
 }
 
 }  // namespace

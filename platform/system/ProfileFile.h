@@ -17,9 +17,9 @@
 // - a write replaces the value in place and keeps every other line (comments too), adds
 //   a new key after the last line of its section, a new section at the end of the file,
 //   and creates a missing file;
-// - a write is one locked read-modify-write that replaces the file whole (WholeFile), so
-//   readers never see half a file, two writers never lose each other's values, and a
-//   write that fails (a full disk) leaves the file as it was.
+// - a write is one change of the file that replaces it whole (WholeFile::Change), so
+//   readers never see half a file, two writers (whatever users run them) never lose each
+//   other's values, and a write that fails (a full disk) leaves the file as it was.
 // - a write changes only the bytes of its own line (lines in another encoding or with
 //   another line end stay as they were; a new line ends as the lines before it), and a
 //   line break in a section, key or value is written as a blank, so a write never makes

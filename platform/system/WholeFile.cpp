@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -30,13 +31,17 @@ QString copyName(const QString& name, const QString& tag) {
     return "." + name + "." + tag + ".new";
 }
 
-bool isCopyOf(const QString& entry, const QString& name) {
-    const QString head = "." + name + ".";
-    if (entry.size() != head.size() + 12 || !entry.startsWith(head) || !entry.endsWith(".new"))
+// Whether the entry is named as a copy of some file (copyName): each backup and export has
+// a name of its own, so one left behind would never be seen by a write of its own name.
+bool isCopy(const QString& entry) {
+    constexpr qsizetype kTail = 13;  // ".<8 hex digits>.new"
+    if (entry.size() < 2 + kTail || !entry.startsWith('.') || !entry.endsWith(".new") ||
+        entry.at(entry.size() - kTail) != '.')
         return false;
-    bool hex = false;
-    entry.mid(head.size(), 8).toUInt(&hex, 16);
-    return hex;
+    const QString tag = entry.mid(entry.size() - kTail + 1, 8);
+    return std::all_of(tag.begin(), tag.end(), [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f');
+    });
 }
 
 // The entry at path is still the file open as fd (no other writer took its name away).
@@ -49,7 +54,8 @@ bool stillNamed(int fd, const QByteArray& path) {
 
 }  // namespace
 
-Fault WholeFile::FaultOf(int error) {
+Fault WholeFile::FaultOf(int error, const QString& file) {
+    struct stat there {};
     switch (error) {
         case ENOSPC:
         case EDQUOT:
@@ -57,6 +63,12 @@ Fault WholeFile::FaultOf(int error) {
             return Fault::DiskFull;
         case EACCES:
         case EPERM:
+            // A file that can be looked at was reached through its folders: its own
+            // permission refused.
+            if (!file.isEmpty() && ::stat(native(file).constData(), &there) == 0 &&
+                S_ISREG(there.st_mode))
+                return Fault::FileReadOnly;
+            return Fault::FolderNotWritable;
         case EROFS:
             return Fault::FolderNotWritable;
         case ENOENT:
@@ -69,8 +81,11 @@ Fault WholeFile::FaultOf(int error) {
     }
 }
 
-WholeFile::Result::Result(QString file, Fault fault, QString detail)
-    : m_file(std::move(file)), m_fault(fault), m_detail(std::move(detail)) {}
+WholeFile::Result::Result(QString file, Fault fault, QString detail, QString folder)
+    : m_file(std::move(file)),
+      m_fault(fault),
+      m_detail(std::move(detail)),
+      m_folder(std::move(folder)) {}
 
 QString WholeFile::Result::Reason() const {
     switch (m_fault) {
@@ -79,13 +94,15 @@ QString WholeFile::Result::Reason() const {
         case Fault::DiskFull:
             return "the disk is full";
         case Fault::FolderNotWritable:
-            return "the folder cannot be written";
+            return m_folder.isEmpty() ? QString("the folder cannot be written")
+                                      : "the folder " + m_folder + " cannot be written";
         case Fault::FileReadOnly:
             return "the file is read-only";
         case Fault::NotAFile:
             return "a folder of that name is in its place";
         case Fault::NoFolder:
-            return "its folder does not exist";
+            return m_folder.isEmpty() ? QString("its folder does not exist")
+                                      : "the folder " + m_folder + " does not exist";
         case Fault::Unreadable:
             return "the file cannot be read";
         case Fault::Failed:
@@ -110,8 +127,13 @@ WholeFile::~WholeFile() { discard(); }
 
 void WholeFile::fail(Fault fault, int error) {
     if (m_result.Failed()) return;  // the first failure is the one to tell
+    // A file written through a link is written in the folder of the link's target: a reason
+    // about the folder names that one. Both are compared as real paths (Target).
+    const QString folder = QFileInfo(m_target).absolutePath();
+    const QString own = Target(QFileInfo(m_path).absolutePath());
     m_result =
-        Result(m_path, fault, error ? QString::fromLocal8Bit(std::strerror(error)) : QString());
+        Result(m_path, fault, error ? QString::fromLocal8Bit(std::strerror(error)) : QString(),
+               folder == own ? QString() : folder);
     discard();
 }
 
@@ -169,14 +191,14 @@ bool WholeFile::makeCopy(const QString& folder, const QString& name) {
     return false;
 }
 
-// Removes the copies of the file that no writer holds: those of writers killed while
-// writing. A copy that cannot be opened (another user's) is left.
-void WholeFile::removeOrphans(const QString& folder, const QString& name) const {
+// Removes the copies in the folder, of any file, that no writer holds: those of writers
+// killed while writing. A copy that cannot be opened (another user's) is left.
+void WholeFile::removeOrphans(const QString& folder) const {
     const QDir dir(folder);
     const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& entry : entries) {
         const QString copy = dir.filePath(entry);
-        if (!isCopyOf(entry, name) || copy == m_copy) continue;
+        if (!isCopy(entry) || copy == m_copy) continue;
         const QByteArray path = native(copy);
         int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         if (fd < 0) fd = ::open(path.constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
@@ -205,13 +227,13 @@ WholeFile::Result WholeFile::Open() {
     // Renaming over a read-only file would succeed where the folder may be written: the
     // file's own permission is asked first, as writing it in place would.
     if (exists && ::access(target.constData(), W_OK) != 0) {
-        fail(errno == EROFS ? Fault::FolderNotWritable : Fault::FileReadOnly, errno);
+        fail(FaultOf(errno, m_target), errno);
         return m_result;
     }
     const QString folder = QFileInfo(m_target).absolutePath();
     const QString name = QFileInfo(m_target).fileName();
     if (!makeCopy(folder, name)) return m_result;
-    removeOrphans(folder, name);
+    removeOrphans(folder);
     if (!exists) return m_result;
     // Root writing another user's file leaves it theirs; a writer not allowed to give the
     // owner may still give the group (one it is in). The permissions go after: a change of
@@ -282,6 +304,72 @@ WholeFile::Result WholeFile::Write(const QString& path, QByteArrayView bytes) {
     if (Result opened = file.Open(); opened.Failed()) return opened;
     file.Append(bytes);
     return file.Commit();
+}
+
+WholeFile::Result WholeFile::Read(const QString& path, QByteArray& bytes) {
+    bytes.clear();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (!QFileInfo::exists(path)) return Result();
+        return Result(path, QFileInfo(path).isDir() ? Fault::NotAFile : Fault::Unreadable,
+                      f.errorString());
+    }
+    bytes = f.readAll();
+    // The open can succeed and the read still fail (a disk error, a file of the system).
+    if (f.error() == QFileDevice::NoError) return Result();
+    bytes.clear();
+    return Result(path, Fault::Unreadable, f.errorString());
+}
+
+// Each turn of the loop but the last follows another writer's change (a file made,
+// replaced or removed), so it ends once the others leave the file alone a moment.
+WholeFile::Turn::Turn(const QString& path) : m_path(native(Target(path))) {
+    while (m_fd < 0) {
+        bool made = false;
+        const int fd = open(made);
+        if (fd < 0 && errno == EEXIST) continue;  // made by another between two opens
+        // Nothing to lock: no folder, a folder that takes no file, a file nobody may open.
+        // No change of it can be written either, and the writer says why.
+        if (fd < 0) return;
+        int locked = 0;
+        while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        if (locked == 0 && stillNamed(fd, m_path)) {
+            m_fd = fd;
+            m_made = made;
+        } else {
+            ::close(fd);
+        }
+    }
+}
+
+WholeFile::Turn::~Turn() {
+    if (m_fd < 0) return;
+    // Still the one made for this turn: nothing was written in its place.
+    if (m_made && stillNamed(m_fd, m_path)) ::unlink(m_path.constData());
+    ::close(m_fd);
+}
+
+// A flock needs a descriptor of any kind: the file is opened as its permissions allow.
+int WholeFile::Turn::open(bool& made) const {
+    constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+    int fd = -1;
+    for (const int access : {O_RDWR, O_RDONLY, O_WRONLY}) {
+        fd = ::open(m_path.constData(), access | kFlags);
+        if (fd >= 0 || errno != EACCES) break;
+    }
+    if (fd >= 0 || errno != ENOENT) return fd;
+    fd = ::open(m_path.constData(), O_RDWR | O_CREAT | O_EXCL | kFlags, 0666);
+    made = fd >= 0;
+    return fd;
+}
+
+WholeFile::Result WholeFile::Change(const QString& path, const Edit& edit) {
+    const Turn turn(path);
+    QByteArray bytes;
+    if (Result read = Read(path, bytes); read.Failed()) return read;
+    if (!edit(bytes)) return Result();
+    return Write(path, bytes);
 }
 
 }  // namespace plat

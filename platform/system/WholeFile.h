@@ -1,9 +1,11 @@
 #pragma once
 #include <sys/types.h>
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 struct stat;
 
@@ -19,8 +21,8 @@ namespace plat {
 // A file that is a symbolic link is written where the link points, also when nothing is
 // there yet. The new file keeps the old one's permissions, and its owner and group where
 // the writer may give them (a new one gets the process's default). A copy is locked while
-// its writer lives; one left by a writer that is gone (killed) is removed by the next write
-// beside it.
+// its writer lives; one left by a writer that is gone (killed), whatever file it was for, is
+// removed by the next write in its folder.
 class WholeFile {
 public:
     // What kept the file from being written.
@@ -39,7 +41,9 @@ public:
     class Result {
     public:
         Result() = default;  // written
-        Result(QString file, Fault fault, QString detail = QString());
+        // folder: the folder written when it is not the file's own (where its link points),
+        // which a reason about the folder then names.
+        Result(QString file, Fault fault, QString detail = QString(), QString folder = QString());
         bool Failed() const { return m_fault != Fault::None; }
         Fault Why() const { return m_fault; }
         const QString& File() const { return m_file; }
@@ -56,6 +60,7 @@ public:
         QString m_file;
         Fault m_fault = Fault::None;
         QString m_detail;
+        QString m_folder;  // "" = the file's own
     };
 
     explicit WholeFile(const QString& path);
@@ -74,9 +79,42 @@ public:
     // The whole file in one call: open, append, commit.
     [[nodiscard]] static Result Write(const QString& path, QByteArrayView bytes);
 
-    // What an errno of making, writing or renaming a file means for the user; the daily
+    // The file's bytes for a change of it ("" for a missing file). One that is there but
+    // cannot be read fails (Unreadable, or NotAFile for a folder in its place), so that no
+    // change writes it as if it were empty.
+    [[nodiscard]] static Result Read(const QString& path, QByteArray& bytes);
+
+    // A turn at changing a file, after every other program's turn at it, whoever runs them:
+    // a flock on the file itself, where its links point, so that whoever may write the file
+    // may take it, and writers through a link and by the file's own name meet. A missing
+    // file is made (empty, as a new file is made) to be locked. A change replaces the file,
+    // so a turn had on one replaced meanwhile is waited for again on the new one. Not
+    // re-entrant: a second turn at the same file waits for the first.
+    class Turn {
+    public:
+        explicit Turn(const QString& path);
+        // A file made for the turn that is still there (nothing took its place) goes again.
+        ~Turn();
+        Turn(const Turn&) = delete;
+        Turn& operator=(const Turn&) = delete;
+
+    private:
+        int open(bool& made) const;
+        QByteArray m_path;  // the file locked
+        int m_fd = -1;
+        bool m_made = false;  // the file was made to be locked
+    };
+
+    // Turns the file's bytes into the new ones; false when there is nothing to write.
+    using Edit = std::function<bool(QByteArray& bytes)>;
+    // One change of the file (settings, the registry) in its turn: read, edited and
+    // written whole.
+    [[nodiscard]] static Result Change(const QString& path, const Edit& edit);
+
+    // What an errno of making, writing or renaming a file means for the user. With the file
+    // named, a refusal where that file is there is the file's own: it is read-only. The daily
     // log, which appends instead of replacing, tells its failures in the same words.
-    static Fault FaultOf(int error);
+    static Fault FaultOf(int error, const QString& file = QString());
 
     // The file a write of path changes: where its links point (a link to nothing yet too),
     // in its folder's real path, so that one file has one name (a lock named after it).
@@ -95,7 +133,7 @@ private:
     void fail(Fault fault, int error);
     void discard();
     bool makeCopy(const QString& folder, const QString& name);
-    void removeOrphans(const QString& folder, const QString& name) const;
+    void removeOrphans(const QString& folder) const;
 
     QString m_path;    // as the caller named it
     QString m_target;  // the file written: the path, or where its link points

@@ -11,7 +11,6 @@
 #include "AppInfo.h"
 #include "ClassRegistry.h"
 #include "ComponentCategories.h"
-#include "NamedObject.h"
 #include "ObjectCreator.h"
 #include "OleControl.h"
 #include "PaletteGeometry.h"
@@ -53,15 +52,6 @@ protected:
 using TintoraCreation = TintoraRegistration;
 
 }  // namespace
-
-// The library's own copy of the lock layer locks where its host does: in a test, in the
-// test's lock folder, not the user's.
-TEST_F(TintoraRegistration, TheLibraryLocksTheRegistryInItsHostsLockFolder) {
-    ASSERT_EQ(call("DllRegisterServer"), plat::kOk);
-    const QString lock = plat::Registry::LockName(folder.file("Registry.ini"));
-    EXPECT_TRUE(QFileInfo::exists(plat::LockFile(plat::LockFolder(), lock)));
-    EXPECT_FALSE(QFileInfo::exists(plat::LockFile(plat::UserLockFolder(), lock)));
-}
 
 TEST_F(TintoraRegistration, RegisteringWritesTheClassesTypeLibraryAndBothCategories) {
     ASSERT_EQ(call("DllRegisterServer"), plat::kOk);
@@ -232,10 +222,6 @@ TEST(TintoraProgramFolder, RegisteredByARelativeNameAndCopiedElsewhereUsesItsOwn
     tool.setWorkingDirectory(first.path());
     tool.start(first.file("RosRegSvr"), {"libTintora.so"});
     ASSERT_TRUE(tool.waitForFinished(30000));
-    // The tool, a program of its own, locked its registry in the user's lock folder: the
-    // file of that name, which is this test's alone, goes again.
-    QFile::remove(plat::LockFile(plat::UserLockFolder(),
-                                 plat::Registry::LockName(first.file("Registry.ini"))));
     ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
     EXPECT_EQ(plat::ClassRegistry().LibraryOf(kControl), first.file("libTintora.so"));
 
@@ -254,34 +240,69 @@ TEST(TintoraProgramFolder, RegisteredByARelativeNameAndCopiedElsewhereUsesItsOwn
     EXPECT_EQ(plat::ClassRegistry().LibraryOf(kControl), copy.file("libTintora.so"));
 }
 
-// The tool over a registry that is there but cannot be read (write-only, or no permission at
-// all), run as one who may not read it (root reads anything): written as if empty, the file
-// would lose every other key.
-TEST(TintoraProgramFolder, TheToolNeverWritesARegistryThatCannotBeReadAndSaysWhy) {
-    for (const mode_t mode : {0200, 0000}) {
-        SCOPED_TRACE(mode);
+// The tool over a registry it cannot write, run as one who obeys the file's permissions
+// (root writes anything): one that cannot be read (write-only, or no permission at all),
+// which written as if empty would lose every other key, a folder in its place, and a
+// read-only one, over which registering what is there already changes nothing and
+// succeeds. Each says why in the writer's words, and the file stays byte for byte.
+TEST(TintoraProgramFolder, TheToolOverARegistryItCannotWriteSaysWhyAndChangesNothing) {
+    const QByteArray other = "[Other\\Key]\n@=kept\n\n";
+    const struct {
+        const char* name;
+        mode_t mode;       // of the file
+        bool folder;       // a folder of that name instead
+        bool registered;   // the library registered there before
+        const char* said;  // after "<Registry.ini> ", or nullptr: it succeeds
+    } cases[] = {
+        {"write-only", 0200, false, false, "cannot be written: the file cannot be read"},
+        {"no permission", 0000, false, false, "cannot be written: the file cannot be read"},
+        {"a folder in its place", 0755, true, false,
+         "cannot be written: a folder of that name is in its place"},
+        {"read-only, the library new to it", 0444, false, false,
+         "cannot be written: the file is read-only"},
+        {"read-only, the library registered already", 0444, false, true, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         TempProgramFolder folder;
         for (const QString& file : {QString(ROSREGSVR_TOOL), libraryFile()})
             ASSERT_TRUE(QFile::copy(file, folder.file(QFileInfo(file).fileName())));
-        const QByteArray old = "[Other\\Key]\n@=kept\n\n";
-        WriteTestFile(folder.file("Registry.ini"), old);
-        ASSERT_EQ(chmod(qPrintable(folder.file("Registry.ini")), mode), 0);
-        QProcess tool;
-        tool.setChildProcessModifier([] {
-            if (!ObeyFilePermissions()) ::_exit(99);
-        });
-        tool.start(folder.file("RosRegSvr"), {folder.file("libTintora.so")});
-        ASSERT_TRUE(tool.waitForFinished(30000));
-        QFile::remove(plat::LockFile(plat::UserLockFolder(),
-                                     plat::Registry::LockName(folder.file("Registry.ini"))));
-        const QString said = tool.readAllStandardError() + tool.readAllStandardOutput();
-        EXPECT_NE(tool.exitCode(), 0);
-        EXPECT_NE(tool.exitCode(), 99);
-        EXPECT_TRUE(said.contains(folder.file("Registry.ini") +
-                                  " cannot be written: the file cannot be read"))
-            << qPrintable(said);
-        EXPECT_FALSE(said.contains("succeeded")) << qPrintable(said);
-        ASSERT_EQ(chmod(qPrintable(folder.file("Registry.ini")), 0600), 0);
-        EXPECT_EQ(ReadTestFile(folder.file("Registry.ini")), old);
+        const QString registry = folder.file("Registry.ini");
+        auto runTool = [&](bool obeying) {
+            QProcess tool;
+            if (obeying) {
+                tool.setChildProcessModifier([] {
+                    if (!ObeyFilePermissions()) ::_exit(99);
+                });
+            }
+            tool.start(folder.file("RosRegSvr"), {folder.file("libTintora.so")});
+            EXPECT_TRUE(tool.waitForFinished(30000));
+            return std::make_pair(tool.exitCode(), QString(tool.readAllStandardError() +
+                                                           tool.readAllStandardOutput()));
+        };
+        if (c.folder) {
+            ASSERT_TRUE(QDir().mkdir(registry));
+        } else {
+            WriteTestFile(registry, other);
+            if (c.registered) {
+                ASSERT_EQ(runTool(false).first, 0);
+            }
+            ASSERT_EQ(chmod(qPrintable(registry), c.mode), 0);
+        }
+        const QByteArray before = ReadTestFile(registry);
+        const auto [code, said] = runTool(true);
+        EXPECT_NE(code, 99);
+        if (c.said) {
+            EXPECT_NE(code, 0);
+            EXPECT_TRUE(said.contains(registry + " " + c.said)) << qPrintable(said);
+            EXPECT_FALSE(said.contains("succeeded")) << qPrintable(said);
+        } else {
+            EXPECT_EQ(code, 0) << qPrintable(said);
+            EXPECT_TRUE(said.contains("succeeded")) << qPrintable(said);
+        }
+        if (c.folder) continue;
+        ASSERT_EQ(chmod(qPrintable(registry), 0600), 0);
+        EXPECT_EQ(ReadTestFile(registry), c.registered ? before : other);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
     }
 }

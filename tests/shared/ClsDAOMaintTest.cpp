@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <memory>
 #include <thread>
 
 #include "DbFixture.h"
@@ -74,6 +79,7 @@ TEST_F(ClsDAOCompact, CompactsKeepsTheOldFileAndOpensTheDatabaseAgain) {
     for (int i = 0; i < 50; ++i)
         ASSERT_TRUE(dao().SqlAction("insert into tblGroups (GroupName) values ('G')"));
     ASSERT_TRUE(dao().SqlAction("delete from tblGroups where GroupId > 1"));
+    WriteTestFile(folder.file("TempDb.mdb"), "left by a compaction killed at work");
     dao().CompactDb();
     EXPECT_EQ(dao().OpenCount(), 1);
     EXPECT_TRUE(QFile::exists(folder.file("OldDb.mdb")));
@@ -198,4 +204,67 @@ TEST_F(ClsDAOCompact, NeverTakesTheDatabaseFromItsPathEvenForAMoment) {
     ASSERT_NE(rs, nullptr);
     EXPECT_EQ(rs->Field(0).toLong(), 20000);
     EXPECT_FALSE(folder.logText().contains("in ClsDAO.CompactDb ("));
+}
+
+// A folder on another disk than the program folder's: a disk mounted for the test where
+// the system allows it, else /dev/shm where that is another disk; "" when neither is.
+class OtherDisk {
+public:
+    explicit OtherDisk(const TempProgramFolder& folder) {
+        const QString at = folder.file("disk");
+        if (QDir().mkdir(at) && mount("tmpfs", qPrintable(at), "tmpfs", 0, "size=64m") == 0) {
+            m_mounted = m_path = at;
+            return;
+        }
+        m_shm = std::make_unique<QTemporaryDir>("/dev/shm/rostima-XXXXXX");
+        if (m_shm->isValid() && device(m_shm->path()) != device(folder.path()))
+            m_path = m_shm->path();
+    }
+    ~OtherDisk() {
+        if (!m_mounted.isEmpty()) umount2(qPrintable(m_mounted), MNT_DETACH);
+    }
+    OtherDisk(const OtherDisk&) = delete;
+    OtherDisk& operator=(const OtherDisk&) = delete;
+    QString path() const { return m_path; }
+
+private:
+    static dev_t device(const QString& path) {
+        struct stat s {};
+        return stat(qPrintable(path), &s) == 0 ? s.st_dev : 0;
+    }
+    QString m_path;
+    QString m_mounted;
+    std::unique_ptr<QTemporaryDir> m_shm;
+};
+
+// The database on another disk than the program, named by its path or by a link in the
+// program folder: compacted there (the link stays a link), the file before kept in the
+// program folder, no work file left on either disk.
+TEST_F(ClsDAOCompact, CompactsADatabaseOnAnotherDiskThanTheProgram) {
+    for (const bool throughALink : {false, true}) {
+        SCOPED_TRACE(throughALink ? "through a link" : "by its path");
+        const OtherDisk disk(folder);
+        if (disk.path().isEmpty()) GTEST_SKIP() << "no disk other than the program folder's";
+        const QString file = disk.path() + "/Rostima.mdb";
+        ASSERT_TRUE(ClsDAO::CreateDatabase(file));
+        const QString named = throughALink ? folder.file("Linked.mdb") : file;
+        if (throughALink) {
+            ASSERT_TRUE(QFile::link(file, named));
+        }
+        ASSERT_EQ(dao().DbOpen(named), 0);
+        fillBookings(dao());
+        ASSERT_TRUE(dao().SqlAction("delete from tblBookings where BookingId > 10"));
+        const qint64 before = QFileInfo(file).size();
+        QFile::remove(folder.file("OldDb.mdb"));
+        dao().CompactDb();
+        EXPECT_FALSE(folder.logText().contains("in ClsDAO.CompactDb ("));
+        EXPECT_EQ(dao().OpenCount(), 1);
+        EXPECT_EQ(scalar("select count(*) from tblBookings"), 10);
+        EXPECT_LT(QFileInfo(file).size(), before / 10);
+        EXPECT_EQ(QFileInfo(named).isSymLink(), throughALink);
+        EXPECT_EQ(QFileInfo(folder.file("OldDb.mdb")).size(), before);
+        EXPECT_FALSE(QFile::exists(disk.path() + "/TempDb.mdb"));
+        EXPECT_FALSE(QFile::exists(folder.file("TempDb.mdb")));
+        dao().DbClose();
+    }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -93,6 +95,51 @@ TEST(ClsLogging, ALineTheDiskHasNoRoomForIsLostWholeAndReported) {
     EXPECT_EQ(lines, (QStringList{"first", "short", "last", ""}));
     ASSERT_EQ(failed.size(), 1);
     EXPECT_EQ(failed[0].Text(), ClsLogging::TodaysFile() + " cannot be written: the disk is full");
+}
+
+// Logs a line as one who may not write everything (root may), in the program folder
+// given, and says what the program was told.
+ROSTIMA_CHILD(log_stranger) {
+    if (!ObeyFilePermissions()) return 99;
+    plat::SetAppPathForTest(args[0]);
+    ClsLogging log;
+    QString told;
+    log.setOnFailure([&](const ClsLogging::Failed& why) { told = why.Text(); });
+    log.LogMsg("lost");
+    ChildSay(told);
+    return 0;
+}
+
+// The program is told why its lines are lost, in the writer's words: the day's file
+// read-only in a folder that may be written is the file's fault, not the folder's.
+TEST(ClsLogging, ALineThatCannotBeWrittenIsToldWithWhy) {
+    const struct {
+        const char* name;
+        const char* folder;  // the program folder, in the test's
+        mode_t folderMode;
+        bool fileThere;  // today's file, read-only
+        const char* reason;
+    } cases[] = {
+        {"a read-only file", "p", 0777, true, "the file is read-only"},
+        {"a folder that takes no file", "p", 0555, false, "the folder cannot be written"},
+        {"no folder", "gone", 0777, false, "its folder does not exist"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempProgramFolder test;
+        ASSERT_TRUE(QDir().mkdir(test.file("p")));
+        const QString folder = test.file(c.folder);
+        const QString file = folder + "/Error" + QDate::currentDate().toString("yyyyMMdd") + ".txt";
+        if (c.fileThere) {
+            WriteTestFile(file, "");
+            ASSERT_EQ(chmod(qPrintable(file), 0444), 0);
+        }
+        ASSERT_EQ(chmod(qPrintable(test.file("p")), c.folderMode), 0);
+        ChildProcess child(test, "log_stranger", {folder});
+        EXPECT_EQ(child.readLine(), file + " cannot be written: " + c.reason);
+        EXPECT_EQ(child.finish(), 0);
+        EXPECT_EQ(ReadTestFile(file), "");
+    }
 }
 
 TEST(ClsLogging, AFolderThatCannotBeWrittenLosesTheLineQuietly) {

@@ -95,6 +95,22 @@ TEST(Registry, AFileThatCannotBeWrittenChangesNothingAndSaysSo) {
     EXPECT_FALSE(r.HasKey("K"));
 }
 
+// A value or key already there is not written again, so a file that takes no write (here
+// no room for a new copy of it) takes it as done; a value that differs is written.
+TEST(Registry, WhatIsStoredAlreadyIsNotWrittenAgain) {
+    TempProgramFolder folder;
+    plat::Registry r;
+    ASSERT_TRUE(r.SetValue("CLSID\\{ABC}", "", "Tintora Control"));
+    ASSERT_TRUE(r.CreateKey("CLSID\\{ABC}\\Control"));
+    const QByteArray before = ReadTestFile(r.file());
+    const FileSizeLimit limit(1);
+    EXPECT_TRUE(r.SetValue("clsid\\{abc}", "", "Tintora Control"));
+    EXPECT_TRUE(r.CreateKey("CLSID\\{ABC}\\Control"));
+    EXPECT_TRUE(r.DeleteKey("CLSID\\{ABC}\\Insertable"));
+    EXPECT_FALSE(r.SetValue("CLSID\\{ABC}", "", "Another Control"));
+    EXPECT_EQ(ReadTestFile(r.file()), before);
+}
+
 ROSTIMA_CHILD(registryWriter) {
     plat::Registry r;
     for (int i = 0; i < 50; ++i) r.SetValue("Child" + args.value(0), QString::number(i), "x");

@@ -1,3 +1,4 @@
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -5,7 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <thread>
 
+#include "AppInfo.h"
+#include "NamedObject.h"
 #include "ProfileFile.h"
 #include "TestSupport.h"
 
@@ -147,18 +151,31 @@ TEST(ProfileFile, WriteIntoAFolderThatDoesNotExistReportsFailure) {
     EXPECT_EQ(written.Why(), plat::WholeFile::Fault::NoFolder);
 }
 
-ROSTIMA_CHILD(profile_writer) {
+// Writes 150 keys of its own; with a user id, as that user (its named locks in a folder
+// of that user's, as every user's are).
+int writeKeys(const QString& who, const QString& file) {
     for (int i = 0; i < 150; ++i)
-        if (!put("S", args[0] + QString::number(i), "v", args[1])) return 1;
+        if (!put("S", who + QString::number(i), "v", file)) return 1;
     return 0;
 }
+ROSTIMA_CHILD(profile_writer) {
+    if (args.size() > 2) {
+        const uid_t user = args[2].toUInt();
+        if (setgroups(0, nullptr) != 0 || setgid(user) != 0 || setuid(user) != 0) return 2;
+        plat::SetLockFolderForTest(QDir(plat::AppPath()).filePath("locks-" + args[2]));
+    }
+    return writeKeys(args[0], args[1]);
+}
 
-// Also a file whose full path is long and not Latin, which makes a long lock name, and one
-// file written by one writer through a link and by the other by its own name.
-enum class SharedPath { ShortName, LongNonLatinPath, ThroughALink };
+// Also a file whose full path is long and not Latin, one file written by one writer through
+// a link and by the other by its own name, one written by two users (root and nobody), and
+// one written by two threads of one process.
+enum class SharedPath { ShortName, LongNonLatinPath, ThroughALink, TwoUsers, TwoThreads };
 class ProfileFileShared : public ::testing::TestWithParam<SharedPath> {};
 
-TEST_P(ProfileFileShared, TwoProcessesWritingOneFileLoseNoValue) {
+TEST_P(ProfileFileShared, TwoWritersOfOneFileLoseNoValue) {
+    if (GetParam() == SharedPath::TwoUsers && geteuid() != 0)
+        GTEST_SKIP() << "only root may start a writer as another user";
     TempProgramFolder folder;
     const QString folders = QString::fromUtf8(
         "\u0417\u0430\u043f\u0438\u0441\u0438 \u0440\u0435\u0433\u0438\u0441\u0442"
@@ -174,10 +191,27 @@ TEST_P(ProfileFileShared, TwoProcessesWritingOneFileLoseNoValue) {
         ASSERT_TRUE(QFile::link("shared.ini", folder.file(other)));
     }
     ASSERT_TRUE(QDir().mkpath(QFileInfo(plat::ResolveProfilePath(file)).absolutePath()));
-    ChildProcess a(folder, "profile_writer", {"a", file});
-    ChildProcess b(folder, "profile_writer", {"b", other});
-    ASSERT_EQ(a.finish(), 0);
-    ASSERT_EQ(b.finish(), 0);
+    QStringList asOther;
+    if (GetParam() == SharedPath::TwoUsers) {
+        // A file, and a folder, that both may write (not sticky: each replaces the file).
+        ASSERT_EQ(chmod(qPrintable(folder.path()), 0777), 0);
+        WriteTestFile(folder.file(file), "");
+        ASSERT_EQ(chmod(qPrintable(folder.file(file)), 0666), 0);
+        asOther << "65534";
+    }
+    if (GetParam() == SharedPath::TwoThreads) {
+        int failed[2] = {};
+        std::thread a([&] { failed[0] = writeKeys("a", file); });
+        std::thread b([&] { failed[1] = writeKeys("b", other); });
+        a.join();
+        b.join();
+        ASSERT_EQ(failed[0] + failed[1], 0);
+    } else {
+        ChildProcess a(folder, "profile_writer", {"a", file});
+        ChildProcess b(folder, "profile_writer", QStringList{"b", other} + asOther);
+        ASSERT_EQ(a.finish(), 0);
+        ASSERT_EQ(b.finish(), 0);
+    }
     int lost = 0;
     for (int i = 0; i < 150; ++i)
         for (const char* who : {"a", "b"}) lost += get("S", who + QString::number(i), file) != "v";
@@ -186,7 +220,8 @@ TEST_P(ProfileFileShared, TwoProcessesWritingOneFileLoseNoValue) {
 
 INSTANTIATE_TEST_SUITE_P(Paths, ProfileFileShared,
                          ::testing::Values(SharedPath::ShortName, SharedPath::LongNonLatinPath,
-                                           SharedPath::ThroughALink),
+                                           SharedPath::ThroughALink, SharedPath::TwoUsers,
+                                           SharedPath::TwoThreads),
                          [](const auto& info) {
                              switch (info.param) {
                                  case SharedPath::ShortName:
@@ -194,9 +229,13 @@ INSTANTIATE_TEST_SUITE_P(Paths, ProfileFileShared,
                                  case SharedPath::LongNonLatinPath:
                                      return "LongNonLatinPath";
                                  case SharedPath::ThroughALink:
+                                     return "ThroughALink";
+                                 case SharedPath::TwoUsers:
+                                     return "TwoUsers";
+                                 case SharedPath::TwoThreads:
                                      break;
                              }
-                             return "ThroughALink";
+                             return "TwoThreads";
                          });
 
 // A line break in a section, key or value never makes lines of its own; a file that is

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "ProfileFile.h"
 #include "Registry.h"
@@ -98,28 +100,79 @@ ROSTIMA_CHILD(whole_file_writer) {
     return file.Commit().Failed() ? 3 : 0;
 }
 
-// A writer killed in the middle leaves its copy; the next write beside it removes it, but
-// never the copy of a writer still at work.
+// A writer killed in the middle leaves its copy; the next write in that folder removes it,
+// whatever file it was for (each backup and export has a name of its own), but never the
+// copy of a writer still at work.
 TEST(WholeFile, AWriteRemovesTheCopiesOfKilledWritersAndNotThoseOfLiveOnes) {
     TempProgramFolder folder;
     const QString file = folder.file("a.ini");
     WriteTestFile(file, kOld);
-    ChildProcess killed(folder, "whole_file_writer", {file});
-    ASSERT_EQ(killed.readLine(), "writing");
-    killed.kill();
-    const QStringList left = entries(folder.path());
-    ASSERT_EQ(left.size(), 2);  // the file and the copy
-    ChildProcess live(folder, "whole_file_writer", {file});
-    ASSERT_EQ(live.readLine(), "writing");
-    const QStringList writing = entries(folder.path());
+    auto copies = [&] {
+        QStringList c = entries(folder.path());
+        c.removeAll("a.ini");
+        return c;
+    };
+    // Writers at work together (each one's start would remove the copies of those gone).
+    auto writers = [&](std::initializer_list<const char*> names) {
+        std::vector<std::unique_ptr<ChildProcess>> at;
+        for (const char* name : names) {
+            at.push_back(std::make_unique<ChildProcess>(folder, "whole_file_writer",
+                                                        QStringList{folder.file(name)}));
+            EXPECT_EQ(at.back()->readLine(), "writing");
+        }
+        return at;
+    };
+    for (auto& killed : writers({"a.ini", "20260301.txt"})) killed->kill();
+    const QStringList left = copies();
+    ASSERT_EQ(left.size(), 2);
+    const auto live = writers({"a.ini", "export.csv"});
+    QStringList writing = copies();
+    for (const QString& gone : left) writing.removeAll(gone);
     ASSERT_EQ(writing.size(), 2);
-    EXPECT_NE(writing, left);  // the live writer's copy in place of the killed one's
     ASSERT_FALSE(plat::WholeFile::Write(file, "new").Failed());
-    EXPECT_EQ(entries(folder.path()), writing);
-    live.say("commit");
-    EXPECT_EQ(live.finish(), 0);
-    EXPECT_EQ(ReadTestFile(file), QByteArray(100000, 'x'));
-    EXPECT_EQ(entries(folder.path()), QStringList{"a.ini"});
+    EXPECT_EQ(copies(), writing);  // the killed ones' copies gone, the live ones' there
+    for (auto& writer : live) {
+        writer->say("commit");
+        EXPECT_EQ(writer->finish(), 0);
+    }
+    EXPECT_EQ(ReadTestFile(folder.file("export.csv")), QByteArray(100000, 'x'));
+    EXPECT_EQ(entries(folder.path()), (QStringList{"a.ini", "export.csv"}));
+}
+
+// A change locks the file itself, so a missing one is made to be locked: a change that
+// writes nothing, or fails, leaves it missing, and one that writes makes it whole.
+TEST(WholeFile, AChangeOfAMissingFileLeavesNothingUnlessItIsWritten) {
+    const struct {
+        const char* name;
+        bool edits;
+        long limit;  // bytes a file may hold, 0 = no limit
+        Fault fault;
+    } cases[] = {
+        {"nothing to write", false, 0, Fault::None},
+        {"a write the disk has no room for", true, 1, Fault::DiskFull},
+        {"a write", true, 0, Fault::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempProgramFolder folder;
+        const QString file = folder.file("a.ini");
+        QByteArray read = "not read";
+        plat::WholeFile::Result r;
+        {
+            std::unique_ptr<FileSizeLimit> limit;
+            if (c.limit > 0) limit = std::make_unique<FileSizeLimit>(c.limit);
+            r = plat::WholeFile::Change(file, [&](QByteArray& bytes) {
+                read = bytes;
+                bytes = kOld;
+                return c.edits;
+            });
+        }
+        EXPECT_EQ(read, "");
+        EXPECT_EQ(r.Why(), c.fault);
+        const bool written = c.edits && c.fault == Fault::None;
+        EXPECT_EQ(entries(folder.path()), written ? QStringList{"a.ini"} : QStringList{});
+        EXPECT_EQ(ReadTestFile(file), written ? kOld : QByteArray());
+    }
 }
 
 // A disk that takes the bytes in small pieces, runs out of room after a short piece, fails
@@ -204,49 +257,78 @@ TEST(WholeFile, TheCopyIsFlushedBeforeItsRenameAndTheFolderAfter) {
     EXPECT_EQ(g_flushes, (QStringList{"copy, old", "folder, new"}));
 }
 
-// Made as one who may not (root may write anything).
+// Made as one who may not (root may write anything), by the writer itself or as a setting;
+// says what it was told.
 ROSTIMA_CHILD(whole_file_stranger) {
     if (!ObeyFilePermissions()) return 99;
-    return static_cast<int>(plat::WholeFile::Write(args[0], "new").Why());
+    const plat::WholeFile::Result r =
+        args.value(1) == "setting" ? plat::WritePrivateProfileString("S", "K", "new", args[0])
+                                   : plat::WholeFile::Write(args[0], "new");
+    ChildSay(r.Text());
+    return static_cast<int>(r.Why());
 }
 
 // Each failure is told with its reason, and leaves the old file byte for byte and nothing
 // beside it: a short last piece under a file-size limit (which Qt 6.4's QSaveFile reported
 // as written), a folder in the file's place, a missing folder, a folder or a file that may
-// not be written.
+// not be written, and a setting whose link points into a folder that may not be written
+// (that folder named, not the link's).
 TEST(WholeFile, AFailureIsToldWithItsReasonAndLeavesTheOldFileAndNoCopy) {
-    using Write = std::function<plat::WholeFile::Result(const TempProgramFolder&, QString)>;
-    auto asStranger = [](mode_t folderMode, mode_t fileMode) -> Write {
+    struct Told {
+        QString file;  // as the writer was given it
+        Fault fault;
+        QString text;
+    };
+    auto told = [](const QString& file, const plat::WholeFile::Result& r) {
+        return Told{file, r.Why(), r.Text()};
+    };
+    using Write = std::function<Told(const TempProgramFolder&, QString)>;
+    // The file named (relative to the folder, "" = a.ini), as one who may not, through the
+    // writer or as a setting.
+    auto asStranger = [](mode_t folderMode, mode_t fileMode, const char* named = "",
+                         const char* writer = "") -> Write {
         return [=](const TempProgramFolder& folder, const QString& file) {
+            const QString target = *named ? folder.file(named) : file;
             chmod(qPrintable(folder.path()), folderMode);
             chmod(qPrintable(file), fileMode);
-            const int code = ChildProcess(folder, "whole_file_stranger", {file}).finish();
+            ChildProcess child(folder, "whole_file_stranger", {target, writer});
+            const QString text = child.readLine();
+            const int code = child.finish();
             chmod(qPrintable(folder.path()), 0700);
-            return plat::WholeFile::Result(file, static_cast<Fault>(code));
+            return Told{target, static_cast<Fault>(code), text};
         };
     };
     const struct {
         const char* name;
         Fault fault;
-        const char* reason;
+        const char* reason;  // "<sub>" stands for the real path of the folder "sub"
         Write write;
     } cases[] = {
         {"a short last piece", Fault::DiskFull, "the disk is full",
-         [](const TempProgramFolder&, const QString& file) {
+         [&](const TempProgramFolder&, const QString& file) {
              const FileSizeLimit limit(1000);
-             return plat::WholeFile::Write(file, QByteArray(20000, 'x'));
+             return told(file, plat::WholeFile::Write(file, QByteArray(20000, 'x')));
          }},
         {"a folder in its place", Fault::NotAFile, "a folder of that name is in its place",
-         [](const TempProgramFolder& folder, const QString&) {
-             return plat::WholeFile::Write(folder.file("sub"), "new");
+         [&](const TempProgramFolder& folder, const QString&) {
+             return told(folder.file("sub"), plat::WholeFile::Write(folder.file("sub"), "new"));
          }},
         {"no folder", Fault::NoFolder, "its folder does not exist",
-         [](const TempProgramFolder& folder, const QString&) {
-             return plat::WholeFile::Write(folder.file("gone/a.ini"), "new");
+         [&](const TempProgramFolder& folder, const QString&) {
+             const QString gone = folder.file("gone/a.ini");
+             return told(gone, plat::WholeFile::Write(gone, "new"));
          }},
         {"a read-only folder", Fault::FolderNotWritable, "the folder cannot be written",
          asStranger(0555, 0666)},
         {"a read-only file", Fault::FileReadOnly, "the file is read-only", asStranger(0777, 0444)},
+        {"a setting linked to nothing in a read-only folder", Fault::FolderNotWritable,
+         "the folder <sub>/locked cannot be written",
+         [&](const TempProgramFolder& folder, const QString& file) {
+             EXPECT_TRUE(QDir().mkdir(folder.file("sub/locked")));
+             EXPECT_TRUE(QFile::link("locked/RostimaShr.ini", folder.file("sub/RostimaShr.ini")));
+             chmod(qPrintable(folder.file("sub/locked")), 0555);
+             return asStranger(0700, 0666, "sub/RostimaShr.ini", "setting")(folder, file);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -254,9 +336,11 @@ TEST(WholeFile, AFailureIsToldWithItsReasonAndLeavesTheOldFileAndNoCopy) {
         const QString file = folder.file("a.ini");
         WriteTestFile(file, kOld);
         ASSERT_TRUE(QDir().mkdir(folder.file("sub")));
-        const plat::WholeFile::Result r = c.write(folder, file);
-        EXPECT_EQ(r.Why(), c.fault);
-        EXPECT_EQ(r.Text(), r.File() + " cannot be written: " + c.reason);
+        const Told t = c.write(folder, file);
+        EXPECT_EQ(t.fault, c.fault);
+        const QString sub = QFileInfo(folder.file("sub")).canonicalFilePath();
+        EXPECT_EQ(t.text,
+                  t.file + " cannot be written: " + QString(c.reason).replace("<sub>", sub));
         EXPECT_EQ(ReadTestFile(file), kOld);
         EXPECT_EQ(entries(folder.path()), (QStringList{"a.ini", "sub"}));
     }
