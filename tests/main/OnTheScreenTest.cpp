@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <QCursor>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
@@ -11,7 +13,10 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QWindow>
+#include <cstring>
+#include <random>
 
+#include "Application.h"
 #include "BookingCommands.h"
 #include "ClsDAO.h"
 #include "ClsIni.h"
@@ -20,14 +25,16 @@
 #include "DlgMain.h"
 #include "KeyedToolbar.h"
 #include "ModMain.h"
+#include "MsgBox.h"
 #include "Plexaro.h"
 #include "QueuedInput.h"
 #include "TestSupport.h"
 
-// Two programs on one X11 display of the test's own, as two workstations on one screen: each
-// is RostimaShr as it starts (its main window, booking editor and dialogs) in a program
-// folder of its own, both on one database, and each takes its user's input from lines the
-// test sends it. Drags are the window system's own, from one program's window to the other's.
+// Programs on an X11 display of the test's own, as workstations on one screen: each is
+// RostimaShr as it starts (its main window, booking editor and dialogs) in a program folder
+// of its own, all on one database, and each takes its user's input from lines the test sends
+// it. Drags are the window system's own, from one program's window to the other's, and the
+// close box is the window manager's message.
 namespace {
 QString pointText(const QPoint& p) { return QString("%1 %2").arg(p.x()).arg(p.y()); }
 
@@ -38,6 +45,11 @@ public:
     explicit Driver(DlgMain& window)
         : m_window(window), m_lines(STDIN_FILENO, QSocketNotifier::Read) {
         connect(&m_lines, &QSocketNotifier::activated, this, [this] { readLines(); });
+        // Each message is noted (in one line) and answered OK, as the user would.
+        plat::SetMsgBoxHook([this](const QString& text, int, const QString& title) {
+            m_told << title + ": " + QString(text).replace("\r\n", " | ");
+            return int(plat::vbOK);
+        });
     }
 
 private:
@@ -98,6 +110,15 @@ private:
             click(*button);
             for (int i = 1; i <= 3; ++i) move(*m_window.Sched, QPoint(10 * i, 10 * i));
             ChildSay("clicked");
+        } else if (what == "window") {  // the main window's X11 id
+            ChildSay(QString::number(m_window.winId()));
+        } else if (what == "backup") {  // the Backup command, as the user gives it
+            plat::Application::RunAsInputLater(m_window,
+                                               [this] { m_window.mnuTransferBackup_Click(); });
+            ChildSay("asked");
+        } else if (what == "told") {  // the messages shown since the last asking
+            ChildSay(m_told.join(" || "));
+            m_told.clear();
         } else if (what == "quit") {
             m_window.Closing = true;
             m_window.Timer1_Timer();  // unloads through the program's own close path
@@ -148,6 +169,7 @@ private:
     DlgMain& m_window;
     QSocketNotifier m_lines;
     QByteArray m_pending;
+    QStringList m_told;
 };
 }  // namespace
 
@@ -179,6 +201,7 @@ public:
         m_server.waitForFinished(5000);
     }
     bool Up() const { return !m_number.isEmpty(); }
+    QByteArray Name() const { return ":" + m_number; }
     // Starts a program on this display.
     std::unique_ptr<ChildProcess> Start(const TempProgramFolder& folder, const char* name) const {
         const QByteArray platform = qgetenv("QT_QPA_PLATFORM"), display = qgetenv("DISPLAY");
@@ -195,7 +218,31 @@ private:
     QByteArray m_number;
 };
 
-class DropsTest : public ::testing::Test {
+// The window manager's close box: WM_DELETE_WINDOW sent to a window, as a window manager
+// sends it. The server has taken the message when this returns (a client that sends and
+// lets go of its connection at once loses about 3 of 100 such messages on Xvfb).
+void PressCloseBox(const QByteArray& display, uint32_t window) {
+    xcb_connection_t* c = xcb_connect(display.constData(), nullptr);
+    const auto atom = [c](const char* name) {
+        xcb_intern_atom_reply_t* r =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
+        const xcb_atom_t a = r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
+        free(r);
+        return a;
+    };
+    xcb_client_message_event_t m{};
+    m.response_type = XCB_CLIENT_MESSAGE;
+    m.format = 32;
+    m.window = window;
+    m.type = atom("WM_PROTOCOLS");
+    m.data.data32[0] = atom("WM_DELETE_WINDOW");
+    m.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&m));
+    free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    xcb_disconnect(c);
+}
+
+class OnTheScreen : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!display.Up()) GTEST_SKIP() << "no Xvfb to run an X11 display";
@@ -266,7 +313,7 @@ protected:
 // program still running (it used to open inside the drop's handling, and the second drag
 // left the window system's drag of the first broken: the program crashed when the editor
 // closed).
-TEST_F(DropsTest, AnEditorOpenedByADropClosesAfterAnotherProgramsDragWithTheProgramRunning) {
+TEST_F(OnTheScreen, AnEditorOpenedByADropClosesAfterAnotherProgramsDragWithTheProgramRunning) {
     auto a = workstation(first, 0);
     auto b = workstation(second, 840);
     for (int round = 1; round <= 2; ++round) {
@@ -293,7 +340,7 @@ TEST_F(DropsTest, AnEditorOpenedByADropClosesAfterAnotherProgramsDragWithTheProg
 // Another program's type dropped on the chart is refused: the pointer shows that it cannot be
 // dropped there, nothing opens and nothing is stored, also after a drag of this program's own
 // of another type (whose type the chart would have taken for it).
-TEST_F(DropsTest, ATypeDroppedFromAnotherProgramIsRefusedAndOpensNothing) {
+TEST_F(OnTheScreen, ATypeDroppedFromAnotherProgramIsRefusedAndOpensNothing) {
     auto a = workstation(first, 0);
     auto b = workstation(second, 840);
     const QString slot = ask(*a, "row 1");
@@ -313,4 +360,35 @@ TEST_F(DropsTest, ATypeDroppedFromAnotherProgramIsRefusedAndOpensNothing) {
     b->say("quit");
     EXPECT_EQ(b->finish(), 0);
     EXPECT_EQ(bookings(), 0);
+}
+
+// The close box pressed while a backup waits for a database another program holds is not
+// carried out, and the message that tells of the backup says so; the backup is written
+// whole. Many times, at moments spread over the wait.
+TEST_F(OnTheScreen, TheCloseBoxDuringABackupsWaitIsToldAndTheBackupIsWhole) {
+    auto a = workstation(first, 0);
+    const auto window = ask(*a, "window").toUInt();
+    std::mt19937 draw(20261213);
+    for (int round = 1; round <= 12; ++round) {
+        SCOPED_TRACE(round);
+        HeldDatabase held(first, db);
+        ASSERT_TRUE(held.held());
+        ASSERT_EQ(ask(*a, "backup"), "asked");
+        QTest::qSleep(std::uniform_int_distribution<int>(50, 400)(draw));
+        PressCloseBox(display.Name(), window);
+        QTest::qSleep(150);
+        held.release();
+        const QString told = askUntil(*a, "told", "Backup: ");
+        EXPECT_TRUE(told.startsWith("Backup: Database backed up to "))
+            << told.toStdString() << first.logText().toStdString();
+        EXPECT_TRUE(told.endsWith(ModMain::kNotCarriedOut)) << told.toStdString();
+        const QDir backups(first.file("Backup"));
+        const QStringList files = backups.entryList({"*.txt"}, QDir::Files, QDir::Time);
+        ASSERT_FALSE(files.isEmpty());
+        const QByteArray backup = ReadTestFile(backups.filePath(files.first()));
+        EXPECT_TRUE(backup.contains("\nE~G~")) << files.first().toStdString();
+    }
+    EXPECT_FALSE(first.logText().contains("Closing down"));
+    a->say("quit");
+    EXPECT_EQ(a->finish(), 0);
 }
