@@ -107,7 +107,7 @@ void DlgMain::Form_Activate() {
         const int width = static_cast<int>(ini().GetNumber("DlgMain", "Width", g.width() * kTw));
         const int height = static_cast<int>(ini().GetNumber("DlgMain", "Height", g.height() * kTw));
         setGeometry(left / kTw, top / kTw, width / kTw, height / kTw);
-        EventYield::Run();
+        EventYield::WhenDue();
     }
     // The conditions of use, and the first start of a new version, come before the
     // schedule starts refreshing; refusing the terms ends the program.

@@ -37,8 +37,8 @@ QString barKey(int32_t bookingId) {
     return QString::fromLatin1(text, end - text);
 }
 
-// Lets pending window events run during a load: before every resource, and between its
-// bookings now and then.
+// Lets the windows repaint during a load: before every resource, and between its bookings
+// now and then.
 EventYield& events() {
     static EventYield yield;
     return yield;
@@ -172,7 +172,7 @@ Loaded DlgMain::readChart(const ChartView& view, bool newGroup, ChartRows& rows)
             .arg(view.group));
     if (!resources) return Loaded::NotRead;
     for (; !resources->Eof(); resources->MoveNext()) {
-        events().Now();
+        EventYield::WhenDue();
         ChartRows::Resource r;
         r.name = resources->Field(0).toString();  // a resource without a name: ""
         r.id = resources->Field(1).toInt();

@@ -108,7 +108,7 @@ bool deleteOrphans(const OrphanSearch& search) {
     const auto rows = SharedObjects::DAO().SqlQuery(search.query);
     if (!rows) return false;
     for (; !rows->Eof(); rows->MoveNext()) {
-        EventYield::Run();
+        EventYield::WhenDue();
         if (rows->Field(search.countColumn).toLong() != 0) continue;
         const DbValue& key = rows->Field(search.keyColumn);
         // A booking without a customer (0, or Null) is no orphan.

@@ -284,7 +284,7 @@ void RollErrorFiles(const QDateTime& now) {
     const qint64 cutOff = now.addDays(-7).toString("yyyyMMdd").toLongLong();
     const QDir folder(plat::AppPath());
     for (const QString& name : folder.entryList({"Error*.txt"}, QDir::Files)) {
-        EventYield::Run();
+        EventYield::WhenDue();
         // The leading number of the eight characters after "Error"; none reads as 0.
         const QString date = name.mid(5, 8);
         qsizetype digits = 0;

@@ -178,9 +178,9 @@ dao::Failure ClsDAO::openFile(const QString& Path) {
 }
 
 bool ClsDAO::noteOutcome(bool ok) {
-    // Inside a transaction only its commit tells whether the database takes our work; what
-    // a repaint asked for was refused, and tells nothing of the database.
-    if (ok == !m_failing || (ok && m_inTransaction) || EventYield::Running()) return ok;
+    // Inside a transaction only its commit tells whether the database takes our work. (What
+    // a repaint asked for was refused before it came here: it tells nothing of the database.)
+    if (ok == !m_failing || (ok && m_inTransaction)) return ok;
     m_failing = !ok;
     if (!ok) m_told = false;
     if (ok) m_cause = err::DbCause::Busy;
@@ -266,7 +266,8 @@ QString ClsDAO::Literals(const SqlValues& Values) {
 std::unique_ptr<ClsRecordset> ClsDAO::SqlQuery(const QString& Sql) { return SqlQuery(Sql, {}); }
 
 std::unique_ptr<ClsRecordset> ClsDAO::SqlQuery(const QString& Sql, const SqlValues& Values) {
-    dao::Guard guard;
+    dao::Guard guard("SqlQuery");
+    if (guard.Refused()) return nullptr;
     if (!guard.Lock("_SQL", waitMs())) {
         noteOutcome(false);
         logFailure("SqlQuery", guard.LockTimeout(1), Sql, Values);
@@ -294,11 +295,13 @@ bool ClsDAO::SqlActions(const QStringList& statements) {
 }
 
 bool ClsDAO::runActions(const std::vector<Statement>& statements, const char* proc) {
-    return noteOutcome(runStatements(statements, proc));
+    dao::Guard guard(proc);
+    if (guard.Refused()) return false;
+    return noteOutcome(runStatements(guard, statements, proc));
 }
 
-bool ClsDAO::runStatements(const std::vector<Statement>& statements, const char* proc) {
-    dao::Guard guard;
+bool ClsDAO::runStatements(dao::Guard& guard, const std::vector<Statement>& statements,
+                           const char* proc) {
     QStringList texts;
     for (const Statement& s : statements) texts << s.sql;
     if (!guard.Lock("_SQL", waitMs())) {
@@ -353,8 +356,8 @@ bool ClsDAO::runStatements(const std::vector<Statement>& statements, const char*
 bool ClsDAO::runKept(const QString& sql, const SqlValues& values) {
     // A bulk job repeats a few statements; texts beyond these are not kept.
     constexpr qsizetype kMostKept = 32;
-    dao::Guard guard;  // the host's timer only
-    if (dao::RefusedDuringRepaint("SqlAction")) return false;
+    dao::Guard guard("SqlAction");  // the host's timer only: the transaction has the lock
+    if (guard.Refused()) return false;
     if (m_aggressiveDebug && sql.startsWith("delete")) log(sql);
     dao::Failure f;
     sqlite3_stmt* st = m_kept.value(sql);
@@ -382,7 +385,7 @@ void ClsDAO::dropKept() {
 }
 
 bool ClsDAO::BeginTransaction() {
-    dao::Guard guard;
+    dao::Guard guard("BeginTransaction");
     if (!guard.Lock("_SQL", waitMs())) return false;
     dao::Failure f;
     if (m_inTransaction) {
@@ -436,8 +439,8 @@ void ClsDAO::noteStamp(const QString& stamp) {
 }
 
 std::optional<bool> ClsDAO::DbUpdated() {
-    dao::Guard guard;
-    if (dao::RefusedDuringRepaint("DbUpdated")) return std::nullopt;
+    dao::Guard guard("DbUpdated");
+    if (guard.Refused()) return std::nullopt;
     if (!m_db) {
         logFailure("DbUpdated", {err::DbNotOpen, 2, "The database is not open"});
         return std::nullopt;

@@ -18,6 +18,7 @@ struct sqlite3;
 struct sqlite3_stmt;
 namespace dao {
 struct Failure;
+class Guard;
 }
 
 // The program's one database object. Every operation runs inside the same guard: the
@@ -181,7 +182,8 @@ private:
     // Takes the user slot, then opens the file; a failure leaves neither.
     dao::Failure openFile(const QString& Path);
     bool runActions(const std::vector<Statement>& statements, const char* proc);
-    bool runStatements(const std::vector<Statement>& statements, const char* proc);
+    bool runStatements(dao::Guard& guard, const std::vector<Statement>& statements,
+                       const char* proc);
     // SqlAction with values inside the open transaction: a kept statement.
     bool runKept(const QString& sql, const SqlValues& values);
     QString readStamp();

@@ -397,7 +397,7 @@ QString ClsDAO::GetSubStr(const QString& Line, int16_t Index) {
 }
 
 Saved ClsDAO::Backup(const QString& File) {
-    dao::Guard guard;
+    dao::Guard guard("Backup");
     if (BackupWork::Running() || !guard.Lock("_Backup", waitMs())) return Saved::NotRead;
     BackupWork work;
     QString sql("");  // the last statement built, for the log

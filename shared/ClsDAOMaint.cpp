@@ -23,7 +23,7 @@ void log(const QString& line) { SharedObjects::Log().LogMsg(line); }
 }  // namespace
 
 QString ClsDAO::PropertyGet(const QString& Name, const QString& Default) {
-    dao::Guard guard;
+    dao::Guard guard("PropertyGet");
     if (!guard.Lock("_Property", waitMs())) return QString();
     dao::Failure f;
     sqlite3_stmt* st = dao::PrepareBound(m_db, "select Value from tblProperties where Name = ?",
@@ -37,7 +37,7 @@ QString ClsDAO::PropertyGet(const QString& Name, const QString& Default) {
 }
 
 void ClsDAO::PropertySet(const QString& Name, const QString& Value) {
-    dao::Guard guard;
+    dao::Guard guard("PropertySet");
     if (!guard.Lock("_Property", waitMs())) return;
     dao::Failure f;
     sqlite3_stmt* st = dao::PrepareBound(m_db,
@@ -51,7 +51,7 @@ void ClsDAO::PropertySet(const QString& Name, const QString& Value) {
 }
 
 void ClsDAO::PropertyDelete(const QString& Name) {
-    dao::Guard guard;
+    dao::Guard guard("PropertyDelete");
     if (!guard.Lock("_Property", waitMs())) return;
     dao::Failure ignored;  // a missing property is no error to anyone
     if (sqlite3_stmt* st = dao::PrepareBound(m_db, "delete from tblProperties where Name = ?",
@@ -60,7 +60,7 @@ void ClsDAO::PropertyDelete(const QString& Name) {
 }
 
 int32_t ClsDAO::GetUserCount() {
-    dao::Guard guard;
+    dao::Guard guard("GetUserCount");
     if (!guard.Lock("_GetUserCount", waitMs())) return -1;
     QString why;
     const int count = m_path.isEmpty() ? -1 : plat::UserSlots::Count(m_path, &why);
@@ -73,7 +73,7 @@ int32_t ClsDAO::GetUserCount() {
 }
 
 void ClsDAO::CompactDb() {
-    dao::Guard guard;
+    dao::Guard guard("CompactDb");
     if (!guard.Lock("", waitMs())) return;
     // Only the file this program has open is ours to replace: after a refused open the
     // file at the path was never used, and no slot file may be made beside it.

@@ -392,7 +392,7 @@ bool ClsDAO::Restore(const QString& File) {
             return false;
         }
     }
-    dao::Guard guard;
+    dao::Guard guard("Restore");
     if (!guard.Lock("_Backup", waitMs())) {
         m_lastRestore.refusal = busy;
         return false;

@@ -24,7 +24,7 @@ template <typename Clear, typename Add>
     clear();
     int rows = 0;
     for (; !rs->Eof(); rs->MoveNext(), ++rows) {
-        EventYield::Run();
+        EventYield::WhenDue();
         add(*rs);
     }
     return rows;

@@ -170,7 +170,7 @@ bool ClsGroup::Delete(int32_t groupId) {
         return true;  // the group is gone; customers left in no group stay this time
     }
     for (; !rs->Eof(); rs->MoveNext()) {
-        EventYield::Run();
+        EventYield::WhenDue();
         if (rs->Field(0).toLong() == 0) SharedObjects::Customer().Delete(rs->Field(1).toInt());
     }
     return true;

@@ -246,7 +246,7 @@ ClsGroup::TemplateSave ClsGroup::SaveTemplate(int32_t groupId) {
                                                {"Interval", QString::number(group.m_interval)}};
     int count = 0;
     for (; !rs->Eof(); rs->MoveNext()) {
-        EventYield::Run();
+        EventYield::WhenDue();
         ClsResource& res = SharedObjects::Resource();
         // One deleted meanwhile is left out; one that cannot be read fails the save, rather
         // than say "Group saved!" over a template without it.

@@ -21,6 +21,13 @@ Guard::Guard() {
     }
 }
 
+Guard::Guard(const char* proc) : Guard() {
+    m_refused = EventYield::Running();
+    if (m_refused)
+        SharedObjects::Log().LogMsg(err::InProc(QString("ClsDAO.") + proc, err::InvalidCall, 1,
+                                                "Asked for while the windows repaint"));
+}
+
 namespace {
 bool waitShown = false;  // the host shows the wait now
 }  // namespace
@@ -48,22 +55,13 @@ Guard::~Guard() {
 bool Guard::Lock(const QString& suffix, int waitMs) {
     m_lockName = plat::AppExeName() + suffix;
     m_lockWaitMs = waitMs;
-    m_refused = EventYield::Running();  // LockTimeout says why
     return !m_refused && m_lock.GetMutex(m_lockName, true, waitMs);
 }
 
 dao::Failure Guard::LockTimeout(int line) const {
-    if (m_refused) return {err::InvalidCall, line, "Asked for while the windows repaint"};
     return {err::DbLocked, line,
             QString("The lock %1 was not had within %2 ms")
                 .arg(m_lockName, QString::number(m_lockWaitMs))};
-}
-
-bool RefusedDuringRepaint(const char* proc) {
-    if (!EventYield::Running()) return false;
-    SharedObjects::Log().LogMsg(err::InProc(QString("ClsDAO.") + proc, err::InvalidCall, 1,
-                                            "Asked for while the windows repaint"));
-    return true;
 }
 
 namespace {

@@ -22,11 +22,6 @@ struct Failure {
 
 constexpr int32_t kLockWaitMs = ClsDAO::kBusyWaitMs;
 
-// True, with a log line, for an operation asked for while the windows repaint during work
-// (a wait, a load): it would run inside that work, so the database refuses it. The painter
-// draws what was loaded and reads nothing.
-bool RefusedDuringRepaint(const char* proc);
-
 // The pointer shows the program waiting for the database, once until EndWait; the end of
 // the operation (Guard) ends it.
 void ShowWait();
@@ -36,21 +31,30 @@ void EndWait();
 // operation switches it on again), plus the operation's named lock when it has one.
 class Guard {
 public:
+    // For what only the program's own steps ask for (opening, ending a transaction).
     Guard();
+    // For an operation anything may ask for, named as the log names it ("SqlQuery"): one
+    // asked for while the windows repaint during work (a wait, a load) would run inside that
+    // work, so it is refused (logged here once): the painter draws what was loaded and
+    // reads nothing. The database's one check of that: every such operation makes its
+    // guard first and does nothing when Refused.
+    explicit Guard(const char* proc);
     ~Guard();
     Guard(const Guard&) = delete;
     Guard& operator=(const Guard&) = delete;
+    bool Refused() const { return m_refused; }
     // Takes "<executable name><suffix>", waiting up to waitMs; false when it could not be
-    // had in time, or was asked for during a repaint (RefusedDuringRepaint).
+    // had in time, or the operation was refused.
     bool Lock(const QString& suffix, int waitMs);
-    // The failure to log when Lock gave false: which lock, how long it was waited for.
+    // The failure to log when Lock gave false for want of time: which lock, how long it was
+    // waited for.
     dao::Failure LockTimeout(int line) const;
 
 private:
     bool m_timerWas = false;
-    QString m_lockName;  // the lock last asked for
-    int m_lockWaitMs = 0;
     bool m_refused = false;  // asked for during a repaint
+    QString m_lockName;      // the lock last asked for
+    int m_lockWaitMs = 0;
     ClsMutex m_lock;
 };
 

@@ -166,7 +166,7 @@ bool DlgMain::Form_Load() {
         return true;
     }
     for (; !rs->Eof(); rs->MoveNext()) {
-        EventYield::Run();
+        EventYield::WhenDue();
         SharedObjects::Forms().AddListItem(*LbGroups, rs->Field("GroupName").toString(),
                                            rs->Field("GroupId").toInt());
     }

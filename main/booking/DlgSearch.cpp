@@ -233,7 +233,7 @@ void DlgSearch::fillResults(ClsRecordset& rs) {
     };
     for (int n = 0; !rs.Eof(); rs.MoveNext(), ++n) {
         if (n % kRowsPerYield == 0) {
-            EventYield::Run();
+            EventYield::WhenDue();
             if (m_shown != m_asked) return;  // a newer request replaces this
         }
         const int32_t day = rs.Field("BookingDate").toInt();

@@ -80,7 +80,7 @@ void DlgPreview::runReport(const Table& table, int rowCount,
     QStringList headings;
     for (const Column& c : table.columns) headings << QString::fromLatin1(c.heading);
     for (int row = 0; row < rowCount; ++row) {
-        if (table.yieldPerRow) EventYield::Run();
+        if (table.yieldPerRow) EventYield::WhenDue();
         // A page is begun only for a row that needs it: no blank page after the last row.
         if (pageFull) {
             pageFull = false;
@@ -237,7 +237,7 @@ void DlgPreview::EnableMe(bool enabled) {
     for (QMenu* menu : {mnuFile, mnuDate, mnuResource}) menu->menuAction()->setEnabled(enabled);
     mnuHelp->setEnabled(enabled);
     Glidex1->setEnabled(enabled);
-    EventYield::Run();
+    EventYield::WhenDue();
 }
 
 void DlgPreview::ViewPro1_Error(int16_t number, const QString& text) {

@@ -142,15 +142,19 @@ QElapsedTimer& sinceWindowEvents() {
 
 bool Application::RunningWindowEvents() { return windowEventsRunning > 0; }
 
+namespace {
+int repaintEveryMs = Application::kRepaintEveryMs;
+}  // namespace
+
+void Application::SetRepaintEveryMsForTest(int ms) {
+    repaintEveryMs = ms < 0 ? kRepaintEveryMs : ms;
+}
+
 void Application::RunWindowEventsWhenDue() {
     if (windowEventsRunning > 0 || !QCoreApplication::instance() ||
         QThread::currentThread() != QCoreApplication::instance()->thread())
         return;
-    if (sinceWindowEvents().isValid() && sinceWindowEvents().elapsed() < kRepaintEveryMs) return;
-    RunWindowEventsOnly();
-}
-
-void Application::RunWindowEventsOnly() {
+    if (sinceWindowEvents().isValid() && sinceWindowEvents().elapsed() < repaintEveryMs) return;
     ++windowEventsRunning;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
                                     QEventLoop::X11ExcludeTimers);

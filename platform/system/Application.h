@@ -35,20 +35,23 @@ public:
     // off unrun (TakeOffQueuedInput counts it).
     static void RunAsInputLater(QObject& context, std::function<void()> command);
 
-    // The step of work under way (a wait, a load, a backup): the windows repaint and answer
-    // the window manager, and nothing else runs. The user's input waits in the queue, and
-    // so do the program's timers; both run once the work has ended, in the order made.
-    static void RunWindowEventsOnly();
-    // True while RunWindowEventsOnly runs: what a repaint would start meanwhile (a read of
-    // the database) runs inside the work, and is refused.
-    static bool RunningWindowEvents();
-    // RunWindowEventsOnly when kRepaintEveryMs have passed since it last ran: called at each
-    // step of long work and of every wait for another program (the database, a named lock),
-    // so that the windows repaint and answer the window manager all through it. Nothing
-    // inside RunWindowEventsOnly (work a repaint started), outside the application's
-    // thread, or without an application.
+    // The one step of work under way (a wait, a load, a backup) that lets the windows
+    // repaint: when kRepaintEveryMs have passed since it last did, the windows repaint and
+    // answer the window manager, and nothing else runs. The user's input waits in the queue,
+    // and so do the program's timers; both run once the work has ended, in the order made.
+    // Called at each step of long work and of every wait for another program (the database,
+    // a named lock), so that the windows stay responsive all through it. Nothing inside a
+    // repaint (work a repaint started), outside the application's thread, or without an
+    // application.
     static constexpr int kRepaintEveryMs = 20;
     static void RunWindowEventsWhenDue();
+    // Only tests call this: another spacing of the repaints (0: at every step), so that what
+    // a test sends during work arrives at the step it means; below 0 goes back to
+    // kRepaintEveryMs.
+    static void SetRepaintEveryMsForTest(int ms);
+    // True while the windows repaint: what a repaint would start meanwhile (a read of the
+    // database) runs inside the work, and is refused.
+    static bool RunningWindowEvents();
 
     // Takes every input of the user's still queued off the queue, unrun (a command asked for
     // by RunAsInputLater too), and lets nothing

@@ -24,6 +24,7 @@
 #include <string>
 
 #include "AppInfo.h"
+#include "Application.h"
 #include "ClsBooking.h"
 #include "MsgBox.h"
 #include "NamedObject.h"
@@ -235,3 +236,6 @@ FileSizeLimit::~FileSizeLimit() {
     limit.rlim_cur = static_cast<rlim_t>(m_was);
     setrlimit(RLIMIT_FSIZE, &limit);
 }
+
+RepaintAtEveryStep::RepaintAtEveryStep() { plat::Application::SetRepaintEveryMsForTest(0); }
+RepaintAtEveryStep::~RepaintAtEveryStep() { plat::Application::SetRepaintEveryMsForTest(-1); }

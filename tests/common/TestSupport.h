@@ -115,6 +115,16 @@ private:
     unsigned long long m_was;  // the limit before (RLIM_INFINITY: none)
 };
 
+// While one lives, work lets the windows repaint at every step, not only when 20 ms have
+// passed: what a test sends during work (a queued call) arrives at the step it means.
+class RepaintAtEveryStep {
+public:
+    RepaintAtEveryStep();
+    ~RepaintAtEveryStep();
+    RepaintAtEveryStep(const RepaintAtEveryStep&) = delete;
+    RepaintAtEveryStep& operator=(const RepaintAtEveryStep&) = delete;
+};
+
 class QListWidget;
 // Clicks entry `row` of a shown list as the user does: on its tick box, or on its text.
 void ClickListEntry(QListWidget& list, int row, bool onTickBox);

@@ -315,6 +315,7 @@ TEST_F(DlgMainTest, AnotherWorkstationsChangeReloadsTheChartOnTheNextTick) {
 }
 
 TEST_F(DlgMainTest, AChangeMadeWhileTheChartLoadsIsShownByTheNextTick) {
+    const RepaintAtEveryStep steps;
     clinic(today());
     ASSERT_TRUE(start());
     // Another workstation adds a booking of Anna (row 1) while the load lets events run

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "Application.h"
 #include "ComboBox.h"
 #include "KeyedToolbar.h"
 #include "Nudgel.h"
@@ -444,8 +445,8 @@ TEST_F(InputDuringAWait, AFirstActivationAndADueTimerWaitForTheWorkUnderWay) {
     tick.setSingleShot(true);
     QObject::connect(&tick, &QTimer::timeout, [&] { ran << "tick"; });
     tick.start(0);
-    QTest::qSleep(5);
-    EventYield::Run();
+    QTest::qSleep(plat::Application::kRepaintEveryMs + 5);  // a repaint is due
+    EventYield::WhenDue();
     EXPECT_TRUE(ran.isEmpty());
     QCoreApplication::processEvents();
     EXPECT_EQ(ran, QStringList({"activation", "tick"}));

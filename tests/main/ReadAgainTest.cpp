@@ -16,7 +16,7 @@ TEST_F(ReadAgainTest, TheReadItsTimerRunsTellsNobodyWhileTheUsersReadIsTold) {
     QStringList told, whileTold;
     RecordWhileTold(told, whileTold, [] { return QString(); });
     ReadAgain part(nullptr, [&] {
-        EventYield::Run();  // as a long fill lets window events run
+        EventYield::WhenDue();  // as a long fill lets window events run
         return dao().SqlQuery("select count(*) from tblGroups") != nullptr;
     });
     const HeldDatabase held(folder, dbPath());

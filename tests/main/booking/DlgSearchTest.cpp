@@ -167,6 +167,7 @@ TEST_F(DlgSearchTest, GotoABookingOfAnotherGroupShowsThatGroupFirst) {
 }
 
 TEST_F(DlgSearchTest, AChoiceMadeWhileTheListFillsIsListedAloneOnceTheFillEnds) {
+    const RepaintAtEveryStep steps;
     // More of Anna's bookings than the list fills between two yields.
     sql({QString("with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
                  "insert into tblBookings (TaskId, BookingDate, BookingStart, BookingEnd, "

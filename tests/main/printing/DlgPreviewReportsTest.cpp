@@ -277,6 +277,7 @@ TEST_F(BookingReports, TheLastChoiceIsShownOnceALockedDatabaseLetsGo) {
 }
 
 TEST_F(BookingReports, WhileAReportRunsTheCloseBoxAndTheReportChoiceAreIgnored) {
+    const RepaintAtEveryStep steps;
     open();
     preview->show();
     bool tried = false;

@@ -75,8 +75,8 @@ TEST(InputRule, ACommandAskedForLaterRunsAsInputAfterWorkUnlessABoxTakesItOff) {
         return [&ran, &delivering, what] { ran << what + (delivering > 0 ? " as input" : ""); };
     };
     plat::Application::RunAsInputLater(window, note("asked"));
-    QTest::qSleep(5);
-    plat::Application::RunWindowEventsOnly();
+    QTest::qSleep(plat::Application::kRepaintEveryMs + 5);  // a repaint is due
+    plat::Application::RunWindowEventsWhenDue();
     EXPECT_TRUE(ran.isEmpty()) << "ran inside work";
     QTest::qWait(20);
     EXPECT_EQ(ran, QStringList{"asked as input"});
