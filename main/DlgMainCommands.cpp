@@ -171,12 +171,18 @@ void DlgMain::mnuResourceSaveTemplate_Click() {
         ModMain::Warning("No group selected!");
         return;
     }
-    // Said when it could not: the user must not believe it saved.
+    // Said when it was not: the user must not believe it saved.
     const QString heading = "Unable to save the group template!";
     const ClsGroup::TemplateSave save = SharedObjects::Group().SaveTemplate(group);
     switch (save.outcome) {
         case ClsGroup::TemplateSave::Written:
             break;  // "Group saved!" was said
+        case ClsGroup::TemplateSave::Gone:
+            // The list shows it still; the next refresh tick shows the groups as they are.
+            ModMain::Warning(heading +
+                             "\r\n\r\nAnother workstation has deleted this group since it "
+                             "was listed. Nothing was saved.");
+            break;
         case ClsGroup::TemplateSave::Refused:
             ModMain::Warning(heading + "\r\n\r\n" + save.why + "\r\n\r\nNothing was saved.");
             break;

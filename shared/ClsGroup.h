@@ -68,7 +68,8 @@ public:
     // What SaveTemplate came to.
     struct [[nodiscard]] TemplateSave {
         enum Outcome {
-            Written,  // the whole section is in the file (or there was no such group)
+            Written,  // the whole section is in the file
+            Gone,     // there is no such group (deleted elsewhere): nothing was written
             Refused,  // LoadTemplate would refuse it, or another group has its section:
                       // why says which, naming the key and the value or the other group
             Failed,   // failed says what (NotRead, NotWritten)
@@ -83,7 +84,7 @@ public:
     // it, and the group must be the only one of its name: a template that could not be
     // loaded, or that would replace another group's, is refused. Unless Written, the file
     // is as it was, and the caller tells why. A group that is not there saves nothing and
-    // is no failure.
+    // says nothing (Gone).
     TemplateSave SaveTemplate(int32_t groupId);
 
     static QString TemplateFile();

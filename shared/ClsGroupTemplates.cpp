@@ -229,7 +229,7 @@ QString refused(const char* operation, const Fault& f) {
 ClsGroup::TemplateSave ClsGroup::SaveTemplate(int32_t groupId) {
     const TemplateSave notRead{TemplateSave::Failed, {}, Saved::NotRead};
     const Loaded loaded = Load(groupId);
-    if (loaded == Loaded::NoRow) return {TemplateSave::Written, {}};  // nothing to save
+    if (loaded == Loaded::NoRow) return {TemplateSave::Gone, {}};
     if (loaded.Failed()) return notRead;
     // Taken now: the events let run below may load another group into this record.
     const ClsGroup group = *this;

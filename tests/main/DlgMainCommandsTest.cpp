@@ -497,6 +497,14 @@ TEST_F(DlgMainCommandsTest, ATemplateTheSaveRefusesIsSaidOnceWithWhyAndNeverSave
                                     "group's. Rename one of the two first." +
                                     nothing});
     EXPECT_FALSE(QFile::exists(ClsGroup::TemplateFile()));
+    // Deleted by another workstation while the list still shows it.
+    sql({"delete from tblGroups where GroupId = 1"});
+    messages.clear();
+    dlg->mnuResourceSaveTemplate_Click();
+    EXPECT_EQ(messages,
+              QStringList{heading + "Another workstation has deleted this group since it was "
+                                    "listed. Nothing was saved."});
+    EXPECT_FALSE(QFile::exists(ClsGroup::TemplateFile()));
 }
 
 TEST_F(DlgMainCommandsTest, ExitStoresTheColumnWidthAndUnloads) {

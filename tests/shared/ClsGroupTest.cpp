@@ -455,7 +455,7 @@ TEST_F(ClsGroupTest, ATemplateThatCannotBeWrittenIsReportedNotSaved) {
     const ClsGroup::TemplateSave save = grp.SaveTemplate(g);
     EXPECT_EQ(save.outcome, ClsGroup::TemplateSave::Failed);
     EXPECT_EQ(save.failed, Saved::NotWritten);             // the caller says why
-    EXPECT_EQ(grp.SaveTemplate(g + 99).outcome, Written);  // no such group: nothing to say
+    EXPECT_EQ(grp.SaveTemplate(g + 99).outcome, ClsGroup::TemplateSave::Gone);  // no such group
     EXPECT_TRUE(messages.isEmpty());
 }
 
