@@ -293,6 +293,11 @@ protected:
             if ((answer = ask(program, line)).startsWith(begins)) break;
         return answer;
     }
+    // The program ends through its own close path, as it does for the user.
+    static void quit(ChildProcess& program) {
+        program.say("quit");
+        EXPECT_EQ(program.finish(), 0);
+    }
     int bookings() {
         ClsDAO dao;
         EXPECT_EQ(dao.DbOpen(db), 0);
@@ -330,10 +335,8 @@ TEST_F(OnTheScreen, AnEditorOpenedByADropClosesAfterAnotherProgramsDragWithThePr
         EXPECT_EQ(askUntil(*a, "editor", "none"), "none");
     }
     EXPECT_EQ(ask(*a, "editor"), "none") << "the program ended";
-    a->say("quit");
-    EXPECT_EQ(a->finish(), 0);
-    b->say("quit");
-    EXPECT_EQ(b->finish(), 0);
+    quit(*a);
+    quit(*b);
     EXPECT_EQ(bookings(), 0);
 }
 
@@ -355,10 +358,8 @@ TEST_F(OnTheScreen, ATypeDroppedFromAnotherProgramIsRefusedAndOpensNothing) {
     EXPECT_EQ(ask(*b, "drag " + ask(*b, "legend 2") + " " + slot), "released forbidden");
     QTest::qSleep(500);
     EXPECT_EQ(ask(*a, "editor"), "none");
-    a->say("quit");
-    EXPECT_EQ(a->finish(), 0);
-    b->say("quit");
-    EXPECT_EQ(b->finish(), 0);
+    quit(*a);
+    quit(*b);
     EXPECT_EQ(bookings(), 0);
 }
 
@@ -389,6 +390,5 @@ TEST_F(OnTheScreen, TheCloseBoxDuringABackupsWaitIsToldAndTheBackupIsWhole) {
         EXPECT_TRUE(backup.contains("\nE~G~")) << files.first().toStdString();
     }
     EXPECT_FALSE(first.logText().contains("Closing down"));
-    a->say("quit");
-    EXPECT_EQ(a->finish(), 0);
+    quit(*a);
 }
