@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstdio>
 #include <thread>
 
 #include "AppInfo.h"
@@ -154,8 +155,14 @@ TEST(ProfileFile, WriteIntoAFolderThatDoesNotExistReportsFailure) {
 // Writes 150 keys of its own; with a user id, as that user (its named locks in a folder
 // of that user's, as every user's are).
 int writeKeys(const QString& who, const QString& file) {
-    for (int i = 0; i < 150; ++i)
-        if (!put("S", who + QString::number(i), "v", file)) return 1;
+    for (int i = 0; i < 150; ++i) {
+        const plat::WholeFile::Result written =
+            plat::WritePrivateProfileString("S", who + QString::number(i), "v", file);
+        if (written.Failed()) {
+            std::fprintf(stderr, "%s\n", qPrintable(written.LogText()));  // says why
+            return 1;
+        }
+    }
     return 0;
 }
 ROSTIMA_CHILD(profile_writer) {
