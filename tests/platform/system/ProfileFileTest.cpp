@@ -165,19 +165,34 @@ int writeKeys(const QString& who, const QString& file) {
     }
     return 0;
 }
+// With a third argument, as another user: its named locks in a folder of its own, as every
+// user's are; with a user id there, as that user (77: that user cannot reach the folder, as
+// under a root folder of mode 0700).
+constexpr int kCannotReach = 77;
 ROSTIMA_CHILD(profile_writer) {
     if (args.size() > 2) {
-        const uid_t user = args[2].toUInt();
-        if (setgroups(0, nullptr) != 0 || setgid(user) != 0 || setuid(user) != 0) return 2;
+        if (args[2] != "root") {
+            const uid_t user = args[2].toUInt();
+            if (setgroups(0, nullptr) != 0 || setgid(user) != 0 || setuid(user) != 0) return 2;
+            if (access(qPrintable(plat::AppPath()), W_OK | X_OK) != 0) return kCannotReach;
+        }
         plat::SetLockFolderForTest(QDir(plat::AppPath()).filePath("locks-" + args[2]));
     }
     return writeKeys(args[0], args[1]);
 }
 
 // Also a file whose full path is long and not Latin, one file written by one writer through
-// a link and by the other by its own name, one written by two users (root and nobody), and
+// a link and by the other by its own name, one written by writers whose named locks are in
+// folders of their own (as two users' are), one written by two users (root and nobody), and
 // one written by two threads of one process.
-enum class SharedPath { ShortName, LongNonLatinPath, ThroughALink, TwoUsers, TwoThreads };
+enum class SharedPath {
+    ShortName,
+    LongNonLatinPath,
+    ThroughALink,
+    TwoLockFolders,
+    TwoUsers,
+    TwoThreads
+};
 class ProfileFileShared : public ::testing::TestWithParam<SharedPath> {};
 
 TEST_P(ProfileFileShared, TwoWritersOfOneFileLoseNoValue) {
@@ -214,10 +229,13 @@ TEST_P(ProfileFileShared, TwoWritersOfOneFileLoseNoValue) {
         b.join();
         ASSERT_EQ(failed[0] + failed[1], 0);
     } else {
+        if (GetParam() == SharedPath::TwoLockFolders) asOther << "root";
         ChildProcess a(folder, "profile_writer", {"a", file});
         ChildProcess b(folder, "profile_writer", QStringList{"b", other} + asOther);
         ASSERT_EQ(a.finish(), 0);
-        ASSERT_EQ(b.finish(), 0);
+        const int bEnded = b.finish();
+        if (bEnded == kCannotReach) GTEST_SKIP() << "user 65534 cannot reach the test's folder";
+        ASSERT_EQ(bEnded, 0);
     }
     int lost = 0;
     for (int i = 0; i < 150; ++i)
@@ -227,8 +245,8 @@ TEST_P(ProfileFileShared, TwoWritersOfOneFileLoseNoValue) {
 
 INSTANTIATE_TEST_SUITE_P(Paths, ProfileFileShared,
                          ::testing::Values(SharedPath::ShortName, SharedPath::LongNonLatinPath,
-                                           SharedPath::ThroughALink, SharedPath::TwoUsers,
-                                           SharedPath::TwoThreads),
+                                           SharedPath::ThroughALink, SharedPath::TwoLockFolders,
+                                           SharedPath::TwoUsers, SharedPath::TwoThreads),
                          [](const auto& info) {
                              switch (info.param) {
                                  case SharedPath::ShortName:
@@ -237,6 +255,8 @@ INSTANTIATE_TEST_SUITE_P(Paths, ProfileFileShared,
                                      return "LongNonLatinPath";
                                  case SharedPath::ThroughALink:
                                      return "ThroughALink";
+                                 case SharedPath::TwoLockFolders:
+                                     return "TwoLockFolders";
                                  case SharedPath::TwoUsers:
                                      return "TwoUsers";
                                  case SharedPath::TwoThreads:
