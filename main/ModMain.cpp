@@ -155,6 +155,15 @@ void Warning(const QString& message) {
     plat::MsgBox(message, plat::vbOKOnly | plat::vbExclamation, "Warning!");
 }
 
+void NameTaken(const QString& aKind, const QString& taken, const QString& where,
+               const QString& norCould) {
+    Warning(aKind + " named " + taken + " already exists" + where +
+            ". Names must differ in more than the case of the letters A to Z: the database "
+            "ignores that case when it compares names, so it could not tell the two apart "
+            "where one is found by name" +
+            (norCould.isEmpty() ? QString() : ", nor could " + norCould) + ".");
+}
+
 void CriticalError(const QString& message) {
     plat::MsgBox(message, plat::vbOKOnly | plat::vbCritical, "Error!");
 }

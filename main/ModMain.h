@@ -24,6 +24,10 @@ void Terminate();
 // Yes/No with No as the default; true for Yes.
 bool Confirm(const QString& message);
 void Warning(const QString& message);
+// A name refused because the database could not tell it from another's: "<A kind> named
+// <taken> already exists<where>." and why, then whatever else could not tell them apart.
+void NameTaken(const QString& aKind, const QString& taken, const QString& where,
+               const QString& norCould = QString());
 void CriticalError(const QString& message);
 
 // How the program tells its user of a database that fails: only for a command the user

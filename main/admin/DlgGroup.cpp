@@ -148,11 +148,7 @@ bool DlgGroup::nameRefused(const QString& name) {
         return true;
     }
     if (taken->isEmpty()) return false;
-    ModMain::Warning("A group named " + *taken +
-                     " already exists. Names must differ in more than the case of the letters "
-                     "A to Z: the database ignores that case when it compares names, so it "
-                     "could not tell the two apart where one is found by name, nor could the "
-                     "group templates.");
+    ModMain::NameTaken("A group", *taken, {}, "the group templates");
     return true;
 }
 

@@ -203,10 +203,7 @@ bool DlgResource::nameRefused() {
         return true;
     }
     if (taken->isEmpty()) return false;
-    ModMain::Warning("A resource named " + *taken +
-                     " already exists in this group. Names must differ in more than the case "
-                     "of the letters A to Z: the database ignores that case when it compares "
-                     "names, so it could not tell the two apart where one is found by name.");
+    ModMain::NameTaken("A resource", *taken, " in this group");
     return true;
 }
 

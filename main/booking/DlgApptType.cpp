@@ -160,11 +160,7 @@ void DlgApptType::BtnTask_Click(int index) {
                 return;
             }
             if (!taken->isEmpty()) {
-                ModMain::Warning("An appointment type named " + *taken +
-                                 " already exists in this group. Names must differ in more "
-                                 "than the case of the letters A to Z: the database ignores "
-                                 "that case when it compares names, so it could not tell the "
-                                 "two apart where one is found by name.");
+                ModMain::NameTaken("An appointment type", *taken, " in this group");
                 return;
             }
             task().setTaskName(name);
